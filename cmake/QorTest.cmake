@@ -1,0 +1,16 @@
+# qor_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable, registered with CTest test by test. Tests run
+# with QORDIR pointing at the repository's installation folder unless a test
+# sets its own.
+function(qor_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QOR_TEST_QORDIR="${QOR_QORDIR}"
+    QOR_TEST_SHARED_DATA="${QOR_SHARED_DATA}"
+    QOR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QORDIR=${QOR_QORDIR}" LABELS unit
+    DISCOVERY_TIMEOUT 60)
+endfunction()

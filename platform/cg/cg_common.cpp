@@ -1,0 +1,3 @@
+// Conventions of the coordinate-geometry library; the families live in the
+// folders beside this file.
+#include "platform/cg/cg_common.h"

@@ -1,0 +1,43 @@
+/*  Coordinate-geometry library: conventions shared by every family.
+ *
+ *  - Angles are radians, lengths metres. The ellipsoid is passed as the
+ *    semi-major axis a and the eccentricity ecc (some routines add ecc_sq),
+ *    or as ecc alone where only its shape matters.
+ *  - Parameters pass by value; derived constants come back through pointers
+ *    into the caller's record and go back by value to the same family's other
+ *    routines, so every forward and inverse works from the passed values.
+ *  - Point routines take (count, in, out, status): they read `count` points
+ *    of `in` and write `out`, which may be the same array (each point is read
+ *    whole before it is written). Projection routines write x and y and leave
+ *    z to the caller; local space rectangular routines write all three.
+ *  - Status: the last argument points to a 32-bit word, odd = success. The
+ *    library's codes have the facility QOR_FAC_CG; their texts are in
+ *    "pnvtrc.msg". A point that fails gets HUGE_VAL in x and y, never NaN or a
+ *    leftover, and the status of the call is the failure.
+ *  - Callbacks (CGgeneric_i, CGchamtri_c, CGget_jacobian) take a program
+ *    function cg_point_fn and the record to pass to it, and call it
+ *    synchronously as often as they need.
+ *
+ *  Code numbers are split by family so each family header adds its own:
+ *  common 1-63, text 64-127, projections 128-255, geocentric and geodesics
+ *  256-319, datum models and grids 320-447, catalogues 448-575, zone tables,
+ *  radii and parameter derivations 576-639.
+ */
+#pragma once
+
+#include <cstdint>
+
+#include "qor/point_rec.h"
+#include "qor/status.h"
+
+struct cs_rec;  // the program's coordinate-system record, opaque to the library
+
+extern "C" {
+// A program point function: (record, count, in, out, status).
+using cg_point_fn = void (*)(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                             qor_status* status);
+}
+
+inline constexpr qor_status CG_S_SUCCESS = qor_make_code(QOR_FAC_CG, 1, 1);
+inline constexpr qor_status CG_E_BAD_ARGUMENT = qor_make_code(QOR_FAC_CG, 2, 2);  // null pointer, count < 0
+inline constexpr qor_status CG_E_NO_MEMORY = qor_make_code(QOR_FAC_CG, 3, 2);

@@ -1,0 +1,77 @@
+/*  The host's external-program interface, as the program calls it.
+ *
+ *  Two implementations provide these symbols: the link client (qor_host_link),
+ *  which forwards every call over the link to the qorhost console process,
+ *  and the in-process scripted fake (qor_host_fake) for unit tests. A program
+ *  links exactly one of them.
+ *
+ *  Host statuses are 16-bit, 0 = done. The host calls the program's hooks
+ *  (key-in filter, exit, new design) only from inside a wait, on the
+ *  program's one thread.
+ */
+#pragma once
+
+#include <cstdint>
+
+#include "qor/input_rec.h"
+
+extern "C" {
+
+// Hooks the program registers.
+using host_key_in_filter_fn = int (*)(void* command_rec, const char* key_in);  // 0 filled, -1 not ours
+using host_hook_fn = int (*)();                                               // exit, new design
+using host_idle_fn = int (*)();                                               // returns INPUT_IDLE
+
+// Attach and detach.
+std::int16_t host_attach(int mode, const char* a, const char* b, const char* prompt, int c, int d,
+                         int e);
+void host_detach(std::int16_t attach_result);
+void host_end_input();
+void host_set_task_id(const char* task_id);
+
+// Host settings by name; max_words is the destination's size in 16-bit words.
+void host_get_tcb_var(const char* name, int max_words, void* value, std::int16_t* status);
+void host_set_tcb_var(const char* name, int max_words, const void* value, std::int16_t* status);
+
+// Registration.
+std::int16_t host_load_command_table(const char* path);
+void host_set_key_in_filter(host_key_in_filter_fn hook);
+void host_set_exit_handler(host_hook_fn hook);
+void host_set_new_design_handler(host_hook_fn hook);
+void host_set_command_class_mask(const void* none, std::uint32_t word0, std::uint32_t word1);
+void host_enable_input_delivery();
+void host_set_input_wake_mask(int mask);
+
+// Waits. sender is a 16-character buffer.
+int host_wait_top_level_input(input_rec* rec, char* sender, host_idle_fn idle);
+int host_wait_command_input(input_rec* rec, int zero, host_idle_fn idle);
+
+// Command brackets.
+void host_begin_command(const char* sender);
+void host_finish_command(int result, void* record);
+void host_start_command();
+void host_end_command(const char* task_name);
+
+// Input and key-ins.
+std::int16_t host_queue_input(const void* record, int nbytes);           // at most 400 bytes
+std::int16_t host_send_key_in(char* task_buffer16, const char* key_in);  // a host key-in
+
+// Message fields 1..6; an empty text clears. Non-zero status = refused (over 60 characters).
+std::int16_t host_show_message(std::int16_t field, const void* none, const char* text,
+                               std::int16_t* status);
+
+// Message boxes of the common runtime library. buttons: HOST_BOX_OK, HOST_BOX_YES_NO,
+// HOST_BOX_OK_CANCEL. Returns the button pressed (HOST_ANSWER_*), or HOST_ANSWER_FAILED.
+// With no terminal and no scripted answer the host answers with the default button
+// (the first of the pair).
+enum : int { HOST_BOX_OK = 0, HOST_BOX_YES_NO = 1, HOST_BOX_OK_CANCEL = 2 };
+enum : int {
+  HOST_ANSWER_FAILED = 0,
+  HOST_ANSWER_OK = 1,
+  HOST_ANSWER_CANCEL = 2,
+  HOST_ANSWER_YES = 6,
+  HOST_ANSWER_NO = 7
+};
+int host_show_msg_box(const char* caption, const char* text, int buttons);
+
+}  // extern "C"
