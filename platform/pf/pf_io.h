@@ -1,0 +1,36 @@
+/*  File I/O of the parameter-file library, routed through a table of
+ *  function pointers so tests can make any call fail.
+ *
+ *  Save invariants (PFsave_doc):
+ *   1. The old file is never opened for writing: the new text goes into a
+ *      fresh file beside it ("<path>.tmp.<pid>.<n>", created exclusively).
+ *   2. The new file is written whole and fsync'ed, and closed, before it is
+ *      renamed over the old one; rename is atomic, so a reader or a crash
+ *      sees either the old file or the new one, never a mix.
+ *   3. Any failure before the rename removes the new file and leaves the old
+ *      one as it was; the save then answers PF_E_COMMIT.
+ *   4. After the rename the folder is synced so the rename itself survives a
+ *      crash; a failure there is not reported, as the new file is in place.
+ */
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+struct pf_io_table {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*read)(int fd, void* buf, size_t n);
+  ssize_t (*write)(int fd, const void* buf, size_t n);
+  int (*fstat)(int fd, struct stat* st);
+  int (*stat)(const char* path, struct stat* st);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
+  int (*access)(const char* path, int mode);
+};
+
+// The table in use; tests replace entries and restore them with
+// PFio_reset().
+pf_io_table& PFio();
+void PFio_reset();
