@@ -1,0 +1,343 @@
+/*  Catalogues: number, name and class lookups and lists on the .pf
+ *  catalogues (layout in cg_cat.h).
+ *
+ *  Every call reads its catalogue whole with the parameter-file reader
+ *  (PFload_doc), checks the table and the columns it needs, answers, and
+ *  keeps nothing: a catalogue edited between calls is seen at the next call,
+ *  and the parameter-file library's current file is never touched, so the
+ *  program may ask a catalogue while it writes a parameter file.
+ *
+ *  Divisions: the catalogue kinds; loading and checking; the generic lookups;
+ *  the entry points by catalogue.
+ */
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "platform/cg/cg_cat.h"
+#include "platform/pf/pf.h"
+#include "platform/pf/pf_doc.h"
+
+namespace {
+
+// ---- catalogue kinds ----------------------------------------------------
+
+struct catalogue {
+  const char* table;
+  const char* num_col;    // i16 or i32, every value within i16
+  const char* name_col;   // text, at most name_size bytes with its NUL
+  std::uint32_t name_size;
+  const char* class_col;  // text of at most CG_CAT_NAME_SIZE bytes, or null
+  const char* lists_col;  // i16 or i32 bit set, or null
+  qor_status no_number;   // the answer for a number without a row
+};
+
+constexpr catalogue kSystem{"system", "cs_num", "cs_name", CG_CAT_NAME_SIZE,
+                            "class_name", "lists", CG_E_CAT_NO_NUMBER};
+constexpr catalogue kDt{"dt", "dt_num", "dt_name", CG_CAT_NAME_SIZE,
+                        "class_name", "lists", CG_E_CAT_NO_ENTRY};
+constexpr catalogue kVd{"vertical_datum", "vd_num", "vd_name", CG_CAT_NAME_SIZE,
+                        nullptr, nullptr, CG_E_CAT_NO_ENTRY};
+constexpr catalogue kUndl{"undulation", "undl_num", "undl_name", CG_CAT_NAME_SIZE,
+                          "class_name", nullptr, CG_E_CAT_NO_ENTRY};
+constexpr catalogue kSpcs[2] = {
+    {"spcs27", "zone", "zone_name", CG_ZONE_NAME_SIZE, nullptr, nullptr, CG_E_CAT_NO_ENTRY},
+    {"spcs83", "zone", "zone_name", CG_ZONE_NAME_SIZE, nullptr, nullptr, CG_E_CAT_NO_ENTRY},
+};
+static_assert(CG_ZONE_NAME_SIZE + sizeof(std::int16_t) == CG_ZONE_ROW_SIZE);
+
+// ---- loading and checking -----------------------------------------------
+
+struct loaded {
+  pf_doc doc;
+  const pf_table* t = nullptr;
+  int num = -1, name = -1, cls = -1, lists = -1;
+};
+
+bool int_column(const pf_table& t, int c) {
+  return c >= 0 && (t.columns[c].type == PF_TYPE_I16 || t.columns[c].type == PF_TYPE_I32);
+}
+bool text_column(const pf_table& t, int c, std::uint32_t max_size) {
+  return c >= 0 && t.columns[c].type == PF_TYPE_TEXT && t.columns[c].width <= max_size;
+}
+
+qor_status load(const char* path, const catalogue& k, loaded& L) {
+  if (!path || !*path) return CG_E_BAD_ARGUMENT;
+  bool missing = false;
+  qor_status s = PFload_doc(path, L.doc, &missing, nullptr);
+  if (s == PF_E_NO_MEMORY) return CG_E_NO_MEMORY;
+  if (s == PF_E_BAD_FILE) return CG_E_CAT_DAMAGED;
+  if (!qor_ok(s)) return CG_E_CAT_MISSING;
+  L.t = PFfind_table(L.doc, k.table);
+  if (!L.t) return CG_E_CAT_DAMAGED;
+  const pf_table& t = *L.t;
+  L.num = PFfind_column(t, k.num_col);
+  L.name = PFfind_column(t, k.name_col);
+  if (!int_column(t, L.num) || !text_column(t, L.name, k.name_size)) return CG_E_CAT_DAMAGED;
+  if (k.class_col) {
+    L.cls = PFfind_column(t, k.class_col);
+    if (!text_column(t, L.cls, CG_CAT_NAME_SIZE)) return CG_E_CAT_DAMAGED;
+  }
+  if (k.lists_col) {
+    L.lists = PFfind_column(t, k.lists_col);
+    if (!int_column(t, L.lists)) return CG_E_CAT_DAMAGED;
+  }
+  // Numbers go out as 16-bit values: a catalogue that holds a wider one is
+  // damaged, not silently cut.
+  for (const auto& row : t.rows)
+    if (row[L.num].i < INT16_MIN || row[L.num].i > INT16_MAX) return CG_E_CAT_DAMAGED;
+  return CG_S_SUCCESS;
+}
+
+// Runs a lookup with its status, so that no exception leaves an entry point.
+template <class F>
+void guarded(qor_status* status, F&& f) {
+  if (!status) return;
+  try {
+    *status = f();
+  } catch (const std::bad_alloc&) {
+    *status = CG_E_NO_MEMORY;
+  }
+}
+
+// ---- generic lookups ----------------------------------------------------
+
+int row_by_num(const loaded& L, std::int16_t num) {
+  for (std::size_t r = 0; r < L.t->rows.size(); ++r)
+    if (L.t->rows[r][L.num].i == num) return static_cast<int>(r);
+  return -1;
+}
+int row_by_text(const loaded& L, int col, const char* text) {
+  for (std::size_t r = 0; r < L.t->rows.size(); ++r)
+    if (L.t->rows[r][col].text == text) return static_cast<int>(r);
+  return -1;
+}
+// The checked column width bounds the text, so the copy fits the caller's
+// buffer of the documented size.
+void copy_text(const loaded& L, int row, int col, char* out) {
+  const std::string& s = L.t->rows[row][col].text;
+  std::memcpy(out, s.c_str(), s.size() + 1);
+}
+bool in_list(const loaded& L, std::size_t row, std::int32_t list) {
+  return L.lists < 0 || (L.t->rows[row][L.lists].i & list) != 0;
+}
+
+// Number to the text of a column (name or class).
+qor_status num_to_text(const catalogue& k, const char* path, std::int16_t num, bool want_class,
+                       char* out) {
+  if (!out) return CG_E_BAD_ARGUMENT;
+  loaded L;
+  qor_status s = load(path, k, L);
+  if (!qor_ok(s)) return s;
+  int r = row_by_num(L, num);
+  if (r < 0) return k.no_number;
+  copy_text(L, r, want_class ? L.cls : L.name, out);
+  return CG_S_SUCCESS;
+}
+
+// The text of one column to the number (-1 for an unknown class when asked).
+qor_status text_to_num(const catalogue& k, const char* path, const char* text, bool by_class,
+                       std::int16_t* num, bool minus_one) {
+  if (!text || !num) return CG_E_BAD_ARGUMENT;
+  loaded L;
+  qor_status s = load(path, k, L);
+  if (!qor_ok(s)) return s;
+  int r = row_by_text(L, by_class ? L.cls : L.name, text);
+  if (r < 0) {
+    if (minus_one) *num = -1;
+    return CG_E_CAT_NO_ENTRY;
+  }
+  *num = static_cast<std::int16_t>(L.t->rows[r][L.num].i);
+  return CG_S_SUCCESS;
+}
+
+// The text of one column to the text of another (class to name, name to class).
+qor_status text_to_text(const catalogue& k, const char* path, const char* text, bool by_class,
+                        char* out) {
+  if (!text || !out) return CG_E_BAD_ARGUMENT;
+  loaded L;
+  qor_status s = load(path, k, L);
+  if (!qor_ok(s)) return s;
+  int r = row_by_text(L, by_class ? L.cls : L.name, text);
+  if (r < 0) return CG_E_CAT_NO_ENTRY;
+  copy_text(L, r, by_class ? L.name : L.cls, out);
+  return CG_S_SUCCESS;
+}
+
+qor_status count(const catalogue& k, const char* path, std::int32_t list, std::int32_t* n) {
+  if (!n) return CG_E_BAD_ARGUMENT;
+  loaded L;
+  qor_status s = load(path, k, L);
+  if (!qor_ok(s)) return s;
+  std::int32_t c = 0;
+  for (std::size_t r = 0; r < L.t->rows.size(); ++r)
+    if (in_list(L, r, list)) ++c;
+  *n = c;
+  return CG_S_SUCCESS;
+}
+
+// Names of the list, `size` bytes each, NUL-padded. With more entries than
+// room, the room is filled and the answer is CG_E_CAT_NO_ROOM.
+qor_status names(const catalogue& k, const char* path, std::int32_t list, char* out,
+                 std::int32_t room, std::size_t size, bool with_num) {
+  if (!out || room < 0) return CG_E_BAD_ARGUMENT;
+  loaded L;
+  qor_status s = load(path, k, L);
+  if (!qor_ok(s)) return s;
+  std::int32_t n = 0;
+  for (std::size_t r = 0; r < L.t->rows.size(); ++r) {
+    if (!in_list(L, r, list)) continue;
+    if (n == room) return CG_E_CAT_NO_ROOM;
+    char* entry = out + static_cast<std::size_t>(n) * size;
+    std::memset(entry, 0, size);
+    const std::string& name = L.t->rows[r][L.name].text;
+    if (with_num) {
+      auto zone = static_cast<std::int16_t>(L.t->rows[r][L.num].i);
+      std::memcpy(entry, &zone, sizeof zone);
+      std::memcpy(entry + sizeof zone, name.data(), name.size());
+    } else {
+      std::memcpy(entry, name.data(), name.size());
+    }
+    ++n;
+  }
+  return CG_S_SUCCESS;
+}
+
+const catalogue* spcs_edition(std::int16_t edition) {
+  return edition == 0 || edition == 1 ? &kSpcs[edition] : nullptr;
+}
+
+}  // namespace
+
+// ---- entry points -------------------------------------------------------
+
+extern "C" {
+
+void CGcs_to_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kSystem, path, name, false, num, false); });
+}
+void CGnum_to_cs(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kSystem, path, num, false, name); });
+}
+void CGnum_to_class(const char* path, std::int16_t num, char* class_name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kSystem, path, num, true, class_name); });
+}
+void CGclass_to_num(const char* path, const char* class_name, std::int16_t* num,
+                    qor_status* status) {
+  guarded(status, [&] { return text_to_num(kSystem, path, class_name, true, num, true); });
+}
+void CGclass_to_cs(const char* path, const char* class_name, char* name, qor_status* status) {
+  guarded(status, [&] { return text_to_text(kSystem, path, class_name, true, name); });
+}
+void CGget_cs_names(const char* path, std::int32_t list, char* names_out, std::int32_t room,
+                    qor_status* status) {
+  guarded(status, [&] {
+    return names(kSystem, path, list, names_out, room, CG_CAT_NAME_SIZE, false);
+  });
+}
+void CGget_cs_cnt(const char* path, std::int32_t list, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kSystem, path, list, n); });
+}
+
+void CGnum_to_dt(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kDt, path, num, false, name); });
+}
+void CGdt_to_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kDt, path, name, false, num, false); });
+}
+void CGdt_num_t_cls(const char* path, std::int16_t num, char* class_name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kDt, path, num, true, class_name); });
+}
+void CGdt_cls_t_num(const char* path, const char* class_name, std::int16_t* num,
+                    qor_status* status) {
+  guarded(status, [&] { return text_to_num(kDt, path, class_name, true, num, true); });
+}
+void CGclass_to_dt(const char* path, const char* class_name, char* name, qor_status* status) {
+  guarded(status, [&] { return text_to_text(kDt, path, class_name, true, name); });
+}
+void CGget_dt_names(const char* path, std::int32_t list, char* names_out, std::int32_t room,
+                    qor_status* status) {
+  guarded(status, [&] {
+    return names(kDt, path, list, names_out, room, CG_CAT_NAME_SIZE, false);
+  });
+}
+void CGget_dt_cnt(const char* path, std::int32_t list, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kDt, path, list, n); });
+}
+
+void CGnum_to_vd(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kVd, path, num, false, name); });
+}
+void CGvd_to_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kVd, path, name, false, num, false); });
+}
+void CGget_vd_names(const char* path, char* names_out, std::int32_t room, qor_status* status) {
+  guarded(status, [&] { return names(kVd, path, ~0, names_out, room, CG_CAT_NAME_SIZE, false); });
+}
+void CGget_vd_cnt(const char* path, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kVd, path, ~0, n); });
+}
+
+void CGnum_to_undl(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kUndl, path, num, false, name); });
+}
+void CGundl_to_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kUndl, path, name, false, num, false); });
+}
+void CGundl_to_clas(const char* path, const char* name, char* class_name, qor_status* status) {
+  guarded(status, [&] { return text_to_text(kUndl, path, name, false, class_name); });
+}
+void CGundl_to_parm(const char* path, const char* class_name, char* name, std::int16_t* num,
+                    qor_status* status) {
+  guarded(status, [&]() -> qor_status {
+    if (!class_name || !name || !num) return CG_E_BAD_ARGUMENT;
+    loaded L;
+    qor_status s = load(path, kUndl, L);
+    if (!qor_ok(s)) return s;
+    int r = row_by_text(L, L.cls, class_name);
+    if (r < 0) return CG_E_CAT_NO_ENTRY;
+    copy_text(L, r, L.name, name);
+    *num = static_cast<std::int16_t>(L.t->rows[r][L.num].i);
+    return CG_S_SUCCESS;
+  });
+}
+void CGget_undl_nam(const char* path, char* names_out, std::int32_t room, qor_status* status) {
+  guarded(status, [&] {
+    return names(kUndl, path, ~0, names_out, room, CG_CAT_NAME_SIZE, false);
+  });
+}
+void CGget_undl_cnt(const char* path, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kUndl, path, ~0, n); });
+}
+
+void CGsp_num_t_nam(const char* path, std::int16_t edition, std::int16_t zone, char* name,
+                    qor_status* status) {
+  guarded(status, [&] {
+    const catalogue* k = spcs_edition(edition);
+    return k ? num_to_text(*k, path, zone, false, name) : CG_E_BAD_ARGUMENT;
+  });
+}
+void CGsp_nam_t_num(const char* path, std::int16_t edition, const char* name,
+                    std::int16_t* zone, qor_status* status) {
+  guarded(status, [&] {
+    const catalogue* k = spcs_edition(edition);
+    return k ? text_to_num(*k, path, name, false, zone, false) : CG_E_BAD_ARGUMENT;
+  });
+}
+void CGspcs_cnt(const char* path, std::int16_t edition, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] {
+    const catalogue* k = spcs_edition(edition);
+    return k ? count(*k, path, ~0, n) : CG_E_BAD_ARGUMENT;
+  });
+}
+void CGspcs_get_all(const char* path, std::int16_t edition, void* rows, std::int32_t room,
+                    qor_status* status) {
+  guarded(status, [&] {
+    const catalogue* k = spcs_edition(edition);
+    return k ? names(*k, path, ~0, static_cast<char*>(rows), room, CG_ZONE_ROW_SIZE, true)
+             : CG_E_BAD_ARGUMENT;
+  });
+}
+
+}  // extern "C"
