@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "platform/pf/pf.h"
@@ -99,19 +100,24 @@ qor_status PFsave_doc(const char* path, const pf_doc& doc) {
   } catch (const std::bad_alloc&) {
     return PF_E_NO_MEMORY;
   }
-  const std::string target = path;
+  // A symbolic link is followed, so the link stays and its file is replaced.
+  std::string target = path;
+  if (char* real = ::realpath(path, nullptr)) {
+    target = real;
+    std::free(real);
+  }
   const std::string tmp = target + ".tmp." + std::to_string(::getpid()) + "." +
                           std::to_string(g_tmp_counter.fetch_add(1));
   // The new file takes the old one's permissions; a new file gets 0666 less
   // the umask, as any file the user creates.
   mode_t mode = 0666;
   struct stat old;
-  if (io.stat(path, &old) == 0) mode = old.st_mode & 07777;
+  if (io.stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
   int fd = io.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return PF_E_COMMIT;
   bool ok = write_all(fd, text) && io.fsync(fd) == 0;
   if (io.close(fd) != 0) ok = false;
-  if (!ok || io.rename(tmp.c_str(), path) != 0) {
+  if (!ok || io.rename(tmp.c_str(), target.c_str()) != 0) {
     io.unlink(tmp.c_str());
     return PF_E_COMMIT;
   }

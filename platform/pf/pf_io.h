@@ -9,7 +9,9 @@
  *      sees either the old file or the new one, never a mix.
  *   3. Any failure before the rename removes the new file and leaves the old
  *      one as it was; the save then answers PF_E_COMMIT.
- *   4. After the rename the folder is synced so the rename itself survives a
+ *   4. A path that is a symbolic link is resolved first: the link stays and
+ *      the file it names is replaced.
+ *   5. After the rename the folder is synced so the rename itself survives a
  *      crash; a failure there is not reported, as the new file is in place.
  */
 #pragma once

@@ -376,6 +376,20 @@ TEST_F(PfTest, AFailedSaveLeavesTheOldFileIntact) {
   }
 }
 
+TEST_F(PfTest, ASymbolicLinkStaysALink) {
+  make_file();
+  const std::string link = dir_ + "/link.pf";
+  ASSERT_EQ(::symlink(path_.c_str(), link.c_str()), 0);
+  ASSERT_EQ(TAB7K3_PF_open(link.c_str()), PF_S_SUCCESS);
+  TAB7K3_PF_delete_list("first");
+  ASSERT_EQ(TAB7K3_PF_close(1), PF_S_SUCCESS);
+  struct stat st;
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(read_file(path_).find("element\tfirst"), std::string::npos);
+  EXPECT_NE(read_file(path_).find("element\tsecond"), std::string::npos);
+}
+
 ssize_t one_byte_write(int fd, const void* buf, size_t n) { return ::write(fd, buf, n ? 1 : 0); }
 
 TEST_F(PfTest, ShortWritesAreContinued) {
