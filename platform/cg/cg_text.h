@@ -46,11 +46,15 @@
  *  call leaves them as they were.
  *
  *  Source:     none; these are this library's own text conventions.
+ *  Deviations: half-way values round away from zero even when the
+ *              conversion from radians left them a few units in the last
+ *              place below the half (see kHalfNudgeUlps in the source).
  *  Accuracy:   a text read back gives the value to within half a unit of its
  *              last decimal, or 4 units in the last place of the double when
  *              that is larger; checked by the round-trip table of the tests.
- *  Domain:     |value / factor| < 1e21 for the fixed-point writers (beyond it
- *              the text would not fit); precisions 0..16; angle styles 0..5.
+ *  Domain:     precisions 0..16; angle styles 0..5; every value below 1e21
+ *              display units fits the buffer at every precision, larger ones
+ *              as long as their text does (else CG_E_TEXT_TOO_LONG).
  */
 #pragma once
 
