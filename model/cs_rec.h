@@ -162,14 +162,13 @@ struct cs_tp_olam {               // types 37, 49
   double derived_1024[3];         // 1024, 1032, 1040
   std::int32_t o_lam_in_type;     // 1048: 1 azimuth form, 0 point form
 };
-struct cs_tp_chamtri_pt {
-  double lam, phi, spare;         // longitude, latitude, spare value written 0
-};
 struct cs_tp_chamtri {            // type 38, Chamberlin trimetric
   std::int16_t chamtri_in_type;   // 1024: 1 = Az is part of the definition
   unsigned char pad_1026[6];
   double Az;                      // 1032
-  cs_tp_chamtri_pt pt[3];         // 1040, 1064, 1088: (lam1, phi1), (lam2, phi2), (lam3, phi3)
+  double lam1, phi1, spare1;      // 1040: control point 1 (spare written 0)
+  double lam2, phi2, spare2;      // 1064: control point 2
+  double lam3, phi3, spare3;      // 1088: control point 3
   double derived_1112[10];        // 1112..1191
 };
 struct cs_tp_persp {              // type 40, perspective
@@ -364,9 +363,15 @@ QOR_TP_AT(cs_tp_olam, o_lam_in_type, 1048);
 QOR_TP_END(cs_tp_olam);
 QOR_TP_AT(cs_tp_chamtri, chamtri_in_type, 1024);
 QOR_TP_AT(cs_tp_chamtri, Az, 1032);
-QOR_TP_AT(cs_tp_chamtri, pt, 1040);
+QOR_TP_AT(cs_tp_chamtri, lam1, 1040);
+QOR_TP_AT(cs_tp_chamtri, phi1, 1048);
+QOR_TP_AT(cs_tp_chamtri, spare1, 1056);
+QOR_TP_AT(cs_tp_chamtri, lam2, 1064);
+QOR_TP_AT(cs_tp_chamtri, phi2, 1072);
+QOR_TP_AT(cs_tp_chamtri, lam3, 1088);
+QOR_TP_AT(cs_tp_chamtri, phi3, 1096);
+QOR_TP_AT(cs_tp_chamtri, spare3, 1104);
 QOR_TP_AT(cs_tp_chamtri, derived_1112, 1112);
-static_assert(sizeof(cs_tp_chamtri_pt) == 24);  // points at 1040, 1064, 1088
 QOR_TP_END(cs_tp_chamtri);
 QOR_TP_AT(cs_tp_persp, ref_cs_type, 1024);
 QOR_TP_AT(cs_tp_persp, ang_orient_type, 1026);

@@ -55,7 +55,7 @@ TEST(CsRecLayout, TypeParameterViewsWriteTheirRecordOffsets) {
   cs_rec rec{};
   rec.type_prm.lsr.h2 = 12.0;
   EXPECT_EQ(QORcs_f64<1184>(rec), 12.0);
-  rec.type_prm.chamtri.pt[2].phi = 0.25;
+  rec.type_prm.chamtri.phi3 = 0.25;
   EXPECT_EQ(QORcs_f64<1096>(rec), 0.25);
   rec.type_prm.persp.gp_LHSoriginz = 99.0;
   EXPECT_EQ(QORcs_f64<1048>(rec), 99.0);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -146,6 +147,19 @@ TEST(ShippedUnits, LoadFromTheConfigurationFolderOfQordir) {
   EXPECT_GE(rec.lin_count, 11);
   EXPECT_STREQ(rec.lin[0].name, "m");
   EXPECT_STREQ(rec.ang[2].name, "deg");
+}
+
+TEST(ShippedUnits, WithoutQordirNothingIsLoaded) {
+  const char* old = std::getenv("QORDIR");
+  const std::string saved = old ? old : "";
+  unsetenv("QORDIR");
+  uom_rec rec{};
+  rec.lin_count = 3;
+  qor_status st = 0;
+  QORload_uom_tables(&rec, &st);
+  if (old) setenv("QORDIR", saved.c_str(), 1);
+  EXPECT_EQ(st, QOR_E_NO_QORDIR);
+  EXPECT_EQ(rec.lin_count, 3);
 }
 
 // ---- loader refusals ----------------------------------------------------------
