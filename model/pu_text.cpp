@@ -6,8 +6,8 @@
  *    refused (the library's status) and nothing is written.
  */
 #include <cstring>
-#include <string>
 
+#include "model/coord_text.h"
 #include "model/unit_ops.h"
 #include "platform/cg/cg_text.h"
 
@@ -24,24 +24,18 @@ bool put_text(const char* src, char* text, std::size_t text_size, qor_status* st
   return true;
 }
 
-// A length in the projection slot (1) of fmt: number, one blank, unit name,
-// as QORformat_proj_distance writes it. Composed here from the library call
-// so the units layer does not pull in the message lookups of the coordinate
-// text family.
+// A length as a projection distance of fmt (number, one blank, slot 1's
+// unit), copied into the caller's buffer when it fits.
 void format_proj_distance(double value, const cs_fmt_rec& fmt, char* text, std::size_t text_size,
                           qor_status* status) {
-  char buf[CG_TEXT_SIZE];
+  char buf[QOR_VALUE_TEXT_SIZE];
   qor_status st = QOR_S_SUCCESS;
-  CGmet_to_ascii(value, fmt.proj_prec, fmt.slot_factor[FMT_SLOT_PROJ], buf, &st);
+  QORformat_proj_distance(value, &fmt, buf, &st);
   if (!qor_ok(st)) {
     *status = st;
     return;
   }
-  std::string out = buf;
-  out += ' ';
-  out.append(fmt.slot_name[FMT_SLOT_PROJ], ::strnlen(fmt.slot_name[FMT_SLOT_PROJ],
-                                                     FMT_UNIT_NAME_SIZE - 1));
-  if (put_text(out.c_str(), text, text_size, status)) *status = QOR_S_SUCCESS;
+  if (put_text(buf, text, text_size, status)) *status = st;
 }
 
 }  // namespace
