@@ -8,20 +8,7 @@
 
 #include "model/coord_text.h"
 #include "model/live_records.h"
-#include "platform/msgfile/msgfile.h"
 #include "services/services.h"
-
-// The services' message lookup as the program has it: the text of the code
-// from the loaded message files, the buffer untouched when there is none.
-void QORget_msg_text(qor_status code, char* text, qor_status* status) {
-  char buf[MSGFILE_TEXT_MAX];
-  if (msgfile_get_text(buf, code, nullptr) != MSGFILE_LOADED) {
-    *status = QOR_E_NO_TEXT;
-    return;
-  }
-  std::strcpy(text, buf);
-  *status = QOR_S_SUCCESS;
-}
 
 namespace {
 
@@ -47,13 +34,6 @@ double ulp(double v) {
 
 class CoordText : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const std::string path = std::string(QOR_TEST_QORDIR) + "/cfg/qorrc.msg";
-    ASSERT_EQ(msgfile_open(path.c_str(), 0), MSGFILE_LOADED) << msgfile_last_error();
-  }
-  static void TearDownTestSuite() {
-    msgfile_close((std::string(QOR_TEST_QORDIR) + "/cfg/qorrc.msg").c_str());
-  }
   void SetUp() override {
     units_ = {};
     add(units_.lin, &units_.lin_count, "m", 1.0);
@@ -465,6 +445,28 @@ TEST_F(CoordText, Is3dDesignReadsTheLivePrimary) {
   prim.dgn_hdr_info.is_3d = 1;
   QORprimary = &prim;
   EXPECT_EQ(QORis_3d_design(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoordTextArguments, MissingArgumentsAreRefused) {
+  cs_fmt_rec fmt{};
+  char text[QOR_VALUE_TEXT_SIZE] = "old";
+  double v = 1.0;
+  point_rec p{1, 2, 3};
+  qor_status st = 0;
+  QORparse_distance(nullptr, &fmt, &v, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+  QORparse_llh("1, 2", nullptr, &p, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+  QORformat_enh(nullptr, &fmt, text, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+  QORformat_angle(1.0, &fmt, nullptr, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+  EXPECT_STREQ(text, "old");
+  EXPECT_EQ(v, 1.0);
 }
 
 }  // namespace
