@@ -173,6 +173,8 @@ TEST_F(FakeHost, FieldsPrintChangesAndRefuseLongTexts) {
 TEST_F(FakeHost, MessageBoxAnswersFromQueueScriptOrDefault) {
   fake_host_box_answer(HOST_ANSWER_NO);
   EXPECT_EQ(host_show_msg_box("Question", "Go on?", HOST_BOX_YES_NO), HOST_ANSWER_NO);
+  fake_host_input("# a comment and a blank line before the answer");
+  fake_host_input("");
   fake_host_input(":answer cancel");
   EXPECT_EQ(host_show_msg_box("Cap", "Text", HOST_BOX_OK_CANCEL), HOST_ANSWER_CANCEL);
   // The next line is not an answer: default button, and the line stays input.
