@@ -248,11 +248,15 @@ TEST_F(FakeHost, SentKeyInsAreRunOrRefused) {
 
 TEST_F(FakeHost, OverlongKeyInIsNotHandedToTheProgram) {
   host_set_key_in_filter(test_filter);
-  fake_host_input("ll=" + std::string(460, '1'));
+  fake_host_input("ll=" + std::string(338, '1'));  // 341 characters
+  fake_host_input("ll=" + std::string(337, '2'));  // 340: accepted
   input_rec rec{};
   char sender[16];
-  EXPECT_EQ(host_wait_top_level_input(&rec, sender, nullptr), FAKE_HOST_END);
-  EXPECT_NE(fake_host_lines().back().find("longer than 451"), std::string::npos);
+  ASSERT_EQ(host_wait_top_level_input(&rec, sender, nullptr), INPUT_COMMAND);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(rec.bytes + 56)), std::string(337, '2'));
+  EXPECT_EQ(rec_get_i16(rec.bytes, 2), 60 + 337);
+  ASSERT_FALSE(fake_host_lines().empty());
+  EXPECT_NE(fake_host_lines().back().find("longer than 340"), std::string::npos);
 }
 
 }  // namespace
