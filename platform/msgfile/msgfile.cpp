@@ -211,7 +211,7 @@ bool valid_utf8(const std::string& s) {
 }
 
 // Formats a parsed text, reading its arguments from ap.
-std::string format_pieces(const std::vector<Chunk>& chunks, va_list* ap) {
+std::string format_chunks(const std::vector<Chunk>& chunks, va_list* ap) {
   std::string out;
   char buf[MSGFILE_TEXT_MAX * 2];
   for (const auto& p : chunks) {
@@ -439,7 +439,7 @@ int get_text(char* buffer, std::uint32_t code, const char* format, va_list args)
   }
   va_list ap;
   va_copy(ap, args);
-  const std::string out = format_pieces(*chunks, &ap);
+  const std::string out = format_chunks(*chunks, &ap);
   va_end(ap);
   std::memcpy(buffer, out.c_str(), out.size() + 1);
   return MSGFILE_LOADED;
