@@ -1,11 +1,13 @@
 /*  Reading of recorded reference rows for the library's tests. A file holds
- *  '#' comment lines and rows "a f|input|output|command": the ellipsoid (f
- *  as a number or 1/rf), the input and output numbers as the reference tool
- *  read and printed them, and the command that produced the output.
+ *  '#' comment lines and rows "head|input|output|command": the head is the
+ *  ellipsoid "a f" (f as a number or 1/rf) or the model's parameters, then
+ *  the input and output numbers as the reference tool read and printed them,
+ *  and the command that produced the output.
  */
 #pragma once
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,20 +17,27 @@ namespace cgtest {
 
 struct RefRow {
   double a = 0, f = 0;
+  std::vector<double> head;  // all numbers of the first field
   std::vector<double> in, out;
   std::string command, line;
 };
 
+// The numbers of a field; words that are not numbers (a row's kind) are
+// skipped.
 inline std::vector<double> numbers(const std::string& s) {
   std::vector<double> v;
   std::istringstream is(s);
   std::string w;
   while (is >> w) {
-    const auto slash = w.find('/');
-    if (slash != std::string::npos)
-      v.push_back(std::stod(w.substr(0, slash)) / std::stod(w.substr(slash + 1)));
-    else
-      v.push_back(std::stod(w));
+    char* end = nullptr;
+    const double x = std::strtod(w.c_str(), &end);
+    if (end == w.c_str()) continue;
+    if (*end == '/') {
+      const char* den = end + 1;
+      v.push_back(x / std::strtod(den, &end));
+    } else if (*end == '\0') {
+      v.push_back(x);
+    }
   }
   return v;
 }
@@ -50,6 +59,7 @@ inline std::vector<RefRow> read_rows(const std::string& path) {
     if (part.size() != 3) continue;
     RefRow r;
     const auto shape = numbers(part[0]);
+    r.head = shape;
     if (shape.size() >= 2) {
       r.a = shape[0];
       r.f = shape[1];
