@@ -54,6 +54,11 @@
  *         flag 1 adds the shifts (forward), 0 removes them (the inverse,
  *         iterated to closure); max_power (0..9) bounds every term's powers;
  *         a count of 0 leaves that coordinate unchanged.
+ *  From the program's dt_rec the complex polynomial takes n = i32 at 224,
+ *  x0 = f64 at 240, y0 = 232, sx = 256, sy = 248 and the coefficients at 264;
+ *  the MRE max_power = i16 at 260, the counts = i32 at 248, 252, 256, lat_m,
+ *  lon_m, K = f64 at 224, 232, 240 and the buffers at 264, 904, 1544. The
+ *  catalogue readers fill those fields to match.
  *  Plane models read and write x and y and copy z; Molodensky and the MRE
  *  write all three; Bursa-Wolf transforms X, Y, Z.
  *

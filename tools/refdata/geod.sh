@@ -72,6 +72,25 @@ FLAT_A=6400000 FLAT_F=1/150
   done
 } > "$out/geocentric_fwd.txt"
 
+# Geocentric -> geographic: X Y Z -> lon lat h, by PROJ.
+{
+  echo "# cct -I +proj=cart: X Y Z -> lon lat h (points within 10 km of the surface)"
+  for ell in "$WGS_A $WGS_F" "$CLK_A $CLK_F"; do
+    set -- $ell; A=$1 F=$2
+    rf=$(echo "$F" | cut -d/ -f2)
+    cmd="cct -I -d 15 +proj=cart +a=$A +rf=$rf"
+    # Points within 10 km of the surface, where PROJ's closed form is exact
+    # to rounding (CartConvert covers the far points below).
+    for pts in "6378137 0 0" "5904838.698311643 1041182.379243794 2167730.989843090" \
+      "3199419.145061 3199419.145061 4494419.476678" "-1596052.293462 -2764443.663813 -5491816.879901" \
+      "-1095138.830007 193102.523352 6264466.999794" "6254552.679758 1102846.389704 -551922.492800" \
+      "2767959.616033 -4794246.688268 3174797.735384" "-193.957590 1099.988153 6356852.216772"; do
+      res=$(echo "$pts" | sh -c "$cmd" | awk '{print $1, $2, $3}')
+      printf '%s %s|%s|%s|%s\n' "$A" "$F" "$pts" "$res" "$cmd"
+    done
+  done
+} > "$out/geocentric_inv_proj.txt"
+
 # Geocentric -> geographic: X Y Z -> lat lon h, by GeographicLib.
 {
   echo "# CartConvert -r: X Y Z -> lat lon h"

@@ -176,6 +176,26 @@ TEST(GeocentricInverse, MatchesCartConvert) {
   }
 }
 
+// PROJ's closed form (one Bowring step) is itself good to a few micrometres
+// within 10 km of the surface, and so is this comparison; the tight reference
+// is CartConvert above.
+TEST(GeocentricInverse, MatchesCctNearTheSurface) {
+  const auto rows = read_rows(data("geocentric_inv_proj.txt"));
+  ASSERT_GT(rows.size(), 10u);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    ASSERT_EQ(r.out.size(), 3u);
+    const point_rec in{r.in[0], r.in[1], r.in[2]};
+    point_rec out{};
+    qor_status st = 0;
+    CGxyz_to_llh(r.a, ecc_of_f(r.f), 1, &in, &out, &st);
+    ASSERT_EQ(st, CG_S_SUCCESS);
+    EXPECT_NEAR(angle_diff(out.x, r.out[0] * kDeg), 0, 1e-14);
+    EXPECT_NEAR(out.y, r.out[1] * kDeg, 5e-13);
+    EXPECT_NEAR(out.z, r.out[2], 5e-6);
+  }
+}
+
 // Round trip at every height from -10 km to 40,000 km, at the poles and on
 // the equator: llh -> xyz -> llh gives the point back to full precision.
 TEST(Geocentric, RoundTripsAtAllHeights) {
