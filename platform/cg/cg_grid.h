@@ -46,7 +46,10 @@
  *  Points are longitude, latitude (radians), height. The forward shifts add
  *  the grid's latitude and longitude shifts (NAD 27 -> NAD 83, NAD 83 ->
  *  HARN, the NTv2 file's from -> to); each inverse iterates the forward until
- *  it closes on the input below 1e-12 degrees (refused above 1e-10 degrees).
+ *  it closes on the input below 1e-12 degrees (refused above 1e-10 degrees),
+ *  within one grid at a time, densest first, since the shift may jump where
+ *  a sub-grid ends; a point that no source point maps onto (such a jump
+ *  leaves a gap) fails with CG_E_GRID_NO_CONVERGENCE.
  *  A folder is a path with or without its final '/'. A handle holds the
  *  grids it read for as long as it lives; opening again replaces them.
  *

@@ -8,6 +8,9 @@ set -eu
 out=platform/cg/grid/testdata
 mkdir -p "$out"
 
+# The small grids committed beside the rows (written by make_small_grids.py).
+python3 tools/refdata/make_small_grids.py "$out"
+
 row() {  # row <grid> <command> <input>
   res=$(echo "$3" | sh -c "$2" | awk '{print $1, $2, $3}')
   printf '%s|%s|%s|%s\n' "$1" "$3" "$res" "$2"
@@ -35,3 +38,18 @@ row() {  # row <grid> <command> <input>
     echo "$pts_list" | tr '|' '\n' | while read -r p; do row "$g" "$cmd" "$p"; done
   done
 } > "$out/ntv2_real.txt"
+
+{
+  echo "# cct on the small grids of make_small_grids.py: lon lat h -> lon lat h"
+  g=$out/ntv2/small.gsb
+  cmd="cct -d 12 +proj=hgridshift +grids=$g"
+  for p in "-75.9 45.1 0" "-74.5 46.5 0" "-74.3 45.7 0" "-74.0 45.5 0" "-74.75 46 0" \
+           "-73.01 46.99 0" "-75.2 45.55 0" "-74.6 45.8 0"; do
+    row ntv2/small.gsb "$cmd" "$p"
+  done
+  g=$out/gtx/small.gtx
+  cmd="cct -d 9 +proj=vgridshift +grids=$g +multiplier=1"
+  for p in "5 44 0" "5.3 44.1 10" "7.77 45.01 -5" "10 46 0" "6.25 45.5 100" "9.9 44.05 0"; do
+    row gtx/small.gtx "$cmd" "$p"
+  done
+} > "$out/small_grids.txt"

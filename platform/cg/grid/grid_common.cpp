@@ -132,9 +132,8 @@ bool interpolate(const cg_grid& g, double lon, double lat, double* a, double* b,
   return true;
 }
 
-bool shift_at(const cg_grid_set& set, double lon, double lat, double* dlat, double* dlon,
-              bool near_edge) {
-  const double slack = near_edge ? 1.0 : kEdge;
+bool shift_at(const cg_grid_set& set, double lon, double lat, double* dlat, double* dlon) {
+  const double slack = kEdge;
   const double lond = lon / kRad, latd = lat / kRad;
   double a = 0, b = 0;
   if (set.kind == cg_grid_kind::ntv2) {
@@ -171,6 +170,21 @@ bool shift_at(const cg_grid_set& set, double lon, double lat, double* dlat, doub
   return true;
 }
 
+namespace {
+// Grids within a cell of a point (radians), densest first.
+std::vector<int> candidates(const cg_grid_set& set, double lon, double lat) {
+  std::vector<int> c;
+  for (std::size_t k = 0; k < set.grids.size(); ++k)
+    if (contains(set.grids[k], lon / kRad, lat / kRad, 1.0)) c.push_back(static_cast<int>(k));
+  std::stable_sort(c.begin(), c.end(), [&](int a, int b) {
+    const auto& ga = set.grids[static_cast<std::size_t>(a)];
+    const auto& gb = set.grids[static_cast<std::size_t>(b)];
+    return ga.dlon * ga.dlat < gb.dlon * gb.dlat;
+  });
+  return c;
+}
+}  // namespace
+
 void shift_points(const grid_handle* handle, cg_grid_kind kind, bool inverse, std::int32_t count,
                   const point_rec* in, point_rec* out, qor_status* status) {
   if (status == nullptr) return;
@@ -198,39 +212,50 @@ void shift_points(const grid_handle* handle, cg_grid_kind kind, bool inverse, st
     const cg_grid_set& set = *handle->grids;
     double dlat, dlon;
     if (!inverse) {
-      if (!shift_at(set, p.x, p.y, &dlat, &dlon, false)) {
+      if (!shift_at(set, p.x, p.y, &dlat, &dlon)) {
         fail(i, p, CG_E_GRID_OUTSIDE);
         continue;
       }
       out[i] = {p.x + dlon, p.y + dlat, p.z};
       continue;
     }
-    // Inverse: q + shift(q) = p, by fixed-point iteration from p. An iterate
-    // may stray up to a cell beyond the grid on the way to a point on its
-    // edge; it then takes the shift of the nearest edge point. The answer
-    // itself must lie in the grid and close on the forward.
+    // Inverse: q + shift(q) = p, by fixed-point iteration from p, within one
+    // grid at a time (the shift jumps where a sub-grid ends, and an iteration
+    // across that edge would not settle). Grids near p are tried densest
+    // first; an iterate may stray up to a cell beyond its grid on the way to
+    // a point on the edge and then takes the nearest edge point's shift. The
+    // answer must lie in the set and its forward close on p.
     double qx = p.x, qy = p.y;
-    qor_status code = CG_E_GRID_NO_CONVERGENCE;
-    for (int it = 0; it < kMaxIter; ++it) {
-      if (!shift_at(set, qx, qy, &dlat, &dlon, true)) {
-        code = CG_E_GRID_OUTSIDE;
-        break;
+    qor_status code = CG_E_GRID_OUTSIDE;
+    for (const int gi : candidates(set, p.x, p.y)) {
+      const cg_grid& g = set.grids[static_cast<std::size_t>(gi)];
+      double x = p.x, y = p.y;
+      bool settled = false;
+      for (int it = 0; it < kMaxIter; ++it) {
+        double a, b;
+        if (!interpolate(g, x / kRad, y / kRad, &a, &b, 1.0)) break;
+        const double nx = p.x - b * kArcsec, ny = p.y - a * kArcsec;
+        const double step = std::fmax(std::fabs(nx - x), std::fabs(ny - y));
+        x = nx;
+        y = ny;
+        if (step < kStepTol) {
+          settled = true;
+          break;
+        }
       }
-      const double nx = p.x - dlon, ny = p.y - dlat;
-      const double step = std::fmax(std::fabs(nx - qx), std::fabs(ny - qy));
-      qx = nx;
-      qy = ny;
-      if (step < kStepTol) {
-        code = CG_S_SUCCESS;
-        break;
-      }
-    }
-    if (code == CG_S_SUCCESS) {
-      // Closure of the forward on the input.
-      if (!shift_at(set, qx, qy, &dlat, &dlon, false))
-        code = CG_E_GRID_OUTSIDE;
-      else if (std::fabs(qx + dlon - p.x) > kClosureTol || std::fabs(qy + dlat - p.y) > kClosureTol)
+      if (!settled) {
         code = CG_E_GRID_NO_CONVERGENCE;
+        continue;
+      }
+      if (!shift_at(set, x, y, &dlat, &dlon)) continue;
+      if (std::fabs(x + dlon - p.x) > kClosureTol || std::fabs(y + dlat - p.y) > kClosureTol) {
+        code = CG_E_GRID_NO_CONVERGENCE;
+        continue;
+      }
+      qx = x;
+      qy = y;
+      code = CG_S_SUCCESS;
+      break;
     }
     if (code != CG_S_SUCCESS) {
       fail(i, p, code);

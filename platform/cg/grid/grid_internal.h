@@ -59,10 +59,8 @@ bool interpolate(const cg_grid& g, double lon, double lat, double* a, double* b,
 bool contains(const cg_grid& g, double lon, double lat, double slack = kEdge);
 
 // Latitude and longitude shifts (radians) at a point (radians) from the set:
-// the first grid that holds it, or for NTv2 the densest sub-grid. near_edge
-// admits points up to a cell outside (the inverse's intermediate iterates).
-bool shift_at(const cg_grid_set& set, double lon, double lat, double* dlat, double* dlon,
-              bool near_edge);
+// the first grid that holds it, or for NTv2 the densest sub-grid.
+bool shift_at(const cg_grid_set& set, double lon, double lat, double* dlat, double* dlon);
 
 // Applies a horizontal shift set to an array, forward or inverse.
 void shift_points(const grid_handle* handle, cg_grid_kind kind, bool inverse, std::int32_t count,

@@ -185,6 +185,7 @@ class GridFiles : public ::testing::Test {
 };
 
 point_rec deg(double lon, double lat, double h = 0) { return {lon * kDeg, lat * kDeg, h}; }
+std::string data(const char* name) { return std::string(QOR_TEST_SOURCE_DIR) + "/testdata/" + name; }
 
 // ---- NADCON and HARN --------------------------------------------------------
 
@@ -520,8 +521,41 @@ TEST_F(GridFiles, GeoidRefusesMalformedFiles) {
 
 // ---- real grids of proj-data, against recorded cct output ---------------------
 
-std::string data(const char* name) { return std::string(QOR_TEST_SOURCE_DIR) + "/testdata/" + name; }
 constexpr const char* kProjData = "/usr/share/proj/";
+
+// Small grids committed with the output cct gave for them (their nodes are
+// not a bilinear function, so the interpolation itself is checked; the NTv2
+// file has a denser child sub-grid).
+TEST(SmallGrids, MatchPROJ) {
+  const auto rows = cgtest::read_rows(data("small_grids.txt"));
+  ASSERT_GT(rows.size(), 10u);
+  grid_handle ntv2, geoid;
+  qor_status st = 0;
+  CGcnt_c(data("ntv2").c_str(), &ntv2, &st);
+  ASSERT_EQ(st, CG_S_SUCCESS);
+  CGgeo90_c(data("gtx/").c_str(), &geoid, &st);
+  ASSERT_EQ(st, CG_S_SUCCESS);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    const point_rec in = deg(r.in[0], r.in[1], r.in[2]);
+    point_rec out{};
+    if (r.line.rfind("ntv2/", 0) == 0) {
+      CGcnt_f(1, &in, &ntv2, &out, &st);
+      ASSERT_EQ(st, CG_S_SUCCESS);
+      EXPECT_NEAR(out.x / kDeg, r.out[0], 2e-12 + 1.2e-7 * std::fabs(r.out[0] - r.in[0]));
+      EXPECT_NEAR(out.y / kDeg, r.out[1], 2e-12 + 1.2e-7 * std::fabs(r.out[1] - r.in[1]));
+      point_rec back{};
+      CGcnt_i(1, &out, &ntv2, &back, &st);
+      ASSERT_EQ(st, CG_S_SUCCESS);
+      EXPECT_NEAR(back.x, in.x, 1e-12 * kDeg);
+      EXPECT_NEAR(back.y, in.y, 1e-12 * kDeg);
+    } else {
+      CGgeo90_f(1, &in, &geoid, &out, &st);
+      ASSERT_EQ(st, CG_S_SUCCESS);
+      EXPECT_NEAR(out.z, r.out[2], 5e-6);
+    }
+  }
+}
 
 TEST_F(GridFiles, RealEgm96MatchesPROJ) {
   const fs::path real = fs::path(kProjData) / "egm96_15.gtx";
