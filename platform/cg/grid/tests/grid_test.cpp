@@ -297,6 +297,41 @@ TEST_F(GridFiles, NadconRefusesMalformedFiles) {
   }
 }
 
+// A HARN folder holds several state grids: a point takes the first grid in
+// name order that holds it.
+TEST_F(GridFiles, HarnFolderOfSeveralGrids) {
+  LasGrid west;  // lon -100 .. -94
+  LasGrid east = west;
+  east.xmin = -94.5f;  // lon -94.5 .. -88.5, overlapping the first by 0.5 degree
+  write(dir / "a_west.las", las_file(west, true));
+  write(dir / "a_west.los", las_file(west, false));
+  write(dir / "b_east.las", las_file(east, true));
+  write(dir / "b_east.los", las_file(east, false));
+  grid_handle h;
+  qor_status st = 0;
+  CGnadcon_c(folder().c_str(), &h, &st);
+  ASSERT_EQ(st, CG_S_SUCCESS);
+  struct Case {
+    const char* source;
+    double lon, lat, grid_xmin;
+  };
+  constexpr Case cases[] = {
+      {"west grid only", -97.3, 40.2, -100},
+      {"overlap: the first by name", -94.2, 40.7, -100},
+      {"east grid only", -90.1, 40.9, -94.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const double cc = (c.lon - c.grid_xmin) / 0.25, rr = (c.lat - 40) / 0.25;
+    point_rec p = deg(c.lon, c.lat);
+    const point_rec in = p;
+    CGnadcon_f(1, &p, &h, &p, &st);
+    ASSERT_EQ(st, CG_S_SUCCESS);
+    EXPECT_NEAR(p.y, in.y + las_at(cc, rr) * kArcsec, 1e-15);
+    EXPECT_NEAR(p.x, in.x + east_at(cc, rr) * kArcsec, 1e-15);
+  }
+}
+
 TEST_F(GridFiles, NadconFolderErrors) {
   grid_handle h;
   qor_status st = 0;
