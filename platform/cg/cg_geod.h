@@ -5,8 +5,9 @@
  *   - Geocentric: the usual closed form for llh -> xyz. For xyz -> llh the
  *     foot point on the meridian ellipse is found by Newton's method on its
  *     parametric latitude u, g(u) = a p sin u - b z cos u
- *     - (a^2 - b^2) sin u cos u = 0, started from Bowring's value atan(a z / (b p)) and kept
- *     inside a bisection bracket [0, pi/2], so it converges for every point.
+ *     - (a^2 - b^2) sin u cos u = 0, started from Bowring's value
+ *     atan(a z / (b p)) and kept inside a bisection bracket [0, pi/2], so it
+ *     converges for every point.
  *   - Geodesics: C. F. F. Karney, "Algorithms for geodesics", J. Geodesy 87
  *     (2013) 43-55: the auxiliary sphere, the series in the third flattening
  *     n and in epsilon to sixth order (A1, C1, C1', A2, C2, A3, C3), the
@@ -30,19 +31,21 @@
  *  Deviations: the ellipsoid is oblate (it is given by a real eccentricity),
  *  and limited to f below 1/100 (ecc <= 0.14), where the sixth-order series
  *  reach full double precision without the paper's extra correction step.
- *  At the centre of the earth (and inside the evolute of the meridian ellipse,
- *  within about 43 km of the centre for the earth) the geodetic latitude is not unique;
- *  xyz -> llh then returns one of the valid (lat, h) pairs, so llh -> xyz gives
- *  the point back; the centre itself gives lon 0, lat 0, h = -a.
+ *  At the centre of the earth (and inside the evolute of the meridian
+ *  ellipse, within about 43 km of the centre for the earth) the geodetic
+ *  latitude is not unique; xyz -> llh then returns one of the valid (lat, h)
+ *  pairs, so llh -> xyz gives the point back; the centre itself gives lon 0,
+ *  lat 0, h = -a.
  *
- *  Accuracy: geocentric round trip and against PROJ (cct) below 1e-9 m and
- *  1e-14 rad from -10 km to 40,000 km height; geodesics against GeodSolve
- *  below 1 micrometre in distance and 1e-12 rad in azimuths and positions,
- *  nearly antipodal points, meridians and the equator included.
+ *  Accuracy: geocentric to rounding of the coordinates (about 1e-9 m,
+ *  1e-15 rad) from -10 km to 40,000 km height, against PROJ's cct (llh ->
+ *  xyz) and GeographicLib's CartConvert (xyz -> llh). Geodesics against
+ *  GeodSolve: distances within 1e-8 m, azimuths and positions within
+ *  1e-13 rad, nearly antipodal points, meridians and the equator included.
  *
- *  Domain: a > 0, 0 <= ecc < 1 (geocentric), 0 <= ecc <= 0.14 (geodesics), latitudes in
- *  [-pi/2, pi/2], finite values. Otherwise CG_E_GEOD_DOMAIN, and a failed
- *  point gets HUGE_VAL in every coordinate.
+ *  Domain: a > 0, 0 <= ecc < 1 (geocentric), 0 <= ecc <= 0.14 (geodesics),
+ *  latitudes in [-pi/2, pi/2], finite values. Otherwise CG_E_GEOD_DOMAIN,
+ *  and a failed point gets HUGE_VAL in every coordinate.
  */
 #pragma once
 
