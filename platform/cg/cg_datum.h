@@ -65,8 +65,9 @@
  *  Deviations: PROJ's Molodensky inverse is a one-step reversal; ours is the
  *  exact inverse of the forward (they differ by millimetres).
  *
- *  Accuracy: Bursa-Wolf and Molodensky agree with PROJ (cct) to 1e-9 m and
- *  1e-14 rad; inverses close on the forward below 1e-9 m (plane units) or
+ *  Accuracy: Bursa-Wolf agrees with PROJ's cct to 2e-9 m (plus rounding of
+ *  the coordinates), both ways; Molodensky to 1e-14 rad and 1e-8 m; the
+ *  iterated inverses close on the forward below 1e-9 m (plane units) or
  *  1e-14 rad.
  *
  *  Domain: finite values; scale_diff not -1; a non-singular matrix; latitudes
