@@ -5,6 +5,7 @@
  *  free it, unlike realloc); ORVfree of null does nothing. Exhaustion shows
  *  only as a null result, and a failed ORVrealloc keeps the old block valid.
  */
+#include <cstdint>
 #include <cstdlib>
 
 #include "common/orv.h"
@@ -18,7 +19,8 @@ void* ORVmalloc(std::size_t size) {
 
 void* ORVcalloc(std::size_t count, std::size_t size) {
   if (count == 0 || size == 0) return nullptr;
-  return std::calloc(count, size);  // checks count * size for overflow
+  if (count > SIZE_MAX / size) return nullptr;  // count * size does not fit: exhausted
+  return std::calloc(count, size);
 }
 
 void* ORVrealloc(void* block, std::size_t size) {
