@@ -252,6 +252,23 @@ TEST_F(OrvBoxTest, LogThatCannotBeOpenedIsNamedFirstInTheBox) {
   EXPECT_EQ(ORVcount_msg_stack(), 0);
 }
 
+TEST_F(OrvBoxTest, ExitHandlerInLogModeFlushesWithItsArgumentAsFlags) {
+  for (const auto& [sig, caption] : {std::pair{0, ORV_T_LOG_CAPTION},
+                                     std::pair{23, ORV_T_LOG_CAPTION_FLAGS}}) {
+    int mode = ORV_DISP_LOG_BOX;
+    ASSERT_EQ(ORVmsg_disp_func_mgr(2, &mode, nullptr), ORV_S_SUCCESS);
+    boxes().clear();
+    ORVpush_msg_lines("pending at exit");
+    EXPECT_EQ(ORVexit_handler(sig), sig);
+    ASSERT_EQ(boxes().size(), 1u) << sig;
+    EXPECT_EQ(boxes()[0].caption, text_of(caption)) << sig;
+    EXPECT_EQ(boxes()[0].text, "pending at exit");
+    EXPECT_EQ(read_file(dir_ / "error.log"), "pending at exit");
+  }
+  int mode = ORV_DISP_PRINT;
+  ORVmsg_disp_func_mgr(2, &mode, nullptr);
+}
+
 struct ask_case {
   const char* source;
   int answer;

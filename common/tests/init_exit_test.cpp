@@ -105,6 +105,16 @@ TEST_F(OrvInitTest, NoProjectVariablesNoProjectRead) {
   unsetenv("ACTIVEPROJECT");
 }
 
+TEST_F(OrvInitTest, LocaleThatCannotBeSetStopsInit) {
+  setenv("LC_ALL", "xx_XX.no-such-charset", 1);
+  qor_status st = 0;
+  EXPECT_EQ(ORVinit(0, paths_, 1, &st), ORV_E_LOCALE);
+  unsetenv("LC_ALL");
+  EXPECT_EQ(st, ORV_E_LOCALE);
+  EXPECT_EQ(drain(), (Strings{"Error setting the locale"}));
+  EXPECT_EQ(ORVinit(0, paths_, 1, &st), ORV_S_SUCCESS) << "not started: tried again";
+}
+
 TEST_F(OrvInitTest, ApplicationNumber) {
   ORVset_app_num(1);
   EXPECT_EQ(ORVapp_num_is_943(), 0);
