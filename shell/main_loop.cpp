@@ -71,9 +71,12 @@ bool QORstart_up(qor_main_state* st) {
 
   // 7-9: the common runtime library with the family message file.
   ORVset_app_num(ORV_APP_NUM_QOR);
+  static constexpr char kFamilyFile[] = "/cfg/orvdpmsg.msg";
+  static_assert(QOR_QORDIR_MAX + sizeof kFamilyFile <= ORV_PATH_SLOT,
+                "the family message file's path fits its slot");
   char orv_paths[1][ORV_PATH_SLOT] = {};
-  // Fits: QORDIR is at most QOR_QORDIR_MAX characters.
-  std::snprintf(orv_paths[0], ORV_PATH_SLOT, "%s/cfg/orvdpmsg.msg", st->qordir);
+  const std::string family = std::string(st->qordir) + kFamilyFile;
+  std::memcpy(orv_paths[0], family.c_str(), family.size() + 1);
   ORVinit(0, orv_paths, 1, &st->status);
   if (st->status != ORV_S_SUCCESS && st->status != ORV_S_NO_SCHEMA) return false;
   ORVclear_msg_stack();
