@@ -6,6 +6,7 @@
 #   #! set NAME VALUE   run with NAME=VALUE
 #   #! status N         expected exit status (default 0)
 #   #! args A B ...     run qorhost with these arguments instead of DESIGN SCRIPT
+#   #! program probe    run the link probe (-DLINK_PROBE=<path>) instead of qor
 # Expected output: x.out (standard output, exact); x.err when present
 # (standard error, exact).
 cmake_minimum_required(VERSION 3.25)
@@ -33,6 +34,8 @@ foreach(d ${directives})
     list(APPEND env ${v}=${value})
   elseif(verb STREQUAL "status")
     list(GET w 0 status)
+  elseif(verb STREQUAL "program")
+    list(APPEND env QOR_PROGRAM=${LINK_PROBE})
   elseif(verb STREQUAL "args")
     set(args ${w})
   endif()
