@@ -20,7 +20,9 @@
  *      handler only write(2)s it to standard error, followed by the pending
  *      lines of the message stack, newest first, exactly as
  *      ORVprint_msg_stack would print them (skipped when the signal arrived
- *      while a stack operation was moving lines);
+ *      while a stack operation was moving lines); in display mode 2 (never
+ *      selected in this system) it writes to standard error all the same,
+ *      since no message box can be shown from a handler;
  *    - signals are set to be ignored with sigaction, temporary files are
  *      removed with unlink(2), and the process ends with _exit(sig);
  *    - registered exit handlers are not called (they are arbitrary code;
@@ -31,6 +33,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -86,8 +89,10 @@ int g_prj_table2_count = 0;
 int g_prj_table3_count = 0;
 
 std::string g_signal_names[kSignalNames];
-// The line naming each signal, formatted before any signal can need it.
+// The line naming each signal, formatted before any signal can need it;
+// not read while they are being formatted.
 char g_signal_lines[kSignalNames][kSignalLineMax] = {};
+volatile std::sig_atomic_t g_signal_lines_ready = 0;
 
 bool caught_here(int sig) {
   switch (sig) {
@@ -124,12 +129,16 @@ void fill_signal_names() {
 }
 
 void prepare_signal_lines() {
+  g_signal_lines_ready = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   for (int sig = 0; sig < kSignalNames; ++sig) {
     std::string line;
     g_signal_lines[sig][0] = '\0';
     if (orv::post_line(ORV_E_SIGNAL_CAUGHT, line, "%s", g_signal_names[sig].c_str()))
       std::snprintf(g_signal_lines[sig], kSignalLineMax, "%s", line.c_str());
   }
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_signal_lines_ready = 1;
 }
 
 void write_all(const char* s, std::size_t n) {
@@ -155,7 +164,8 @@ void write_line(const char* s) {
 void signal_exit(int sig) {
   g_initialised = 0;
   ignore_signals();
-  if (g_signal_msg && sig >= 1 && sig < kSignalNames && g_signal_lines[sig][0] != '\0')
+  if (g_signal_msg && g_signal_lines_ready && sig >= 1 && sig < kSignalNames &&
+      g_signal_lines[sig][0] != '\0')
     write_line(g_signal_lines[sig]);
   if (!orv::stack_busy) {
     char* const* slots = orv::stack_slots();
@@ -292,6 +302,7 @@ qor_status ORVinit(int take_name, const char (*paths)[ORV_PATH_SLOT], int n, qor
   }
 
   g_start_time = std::time(nullptr);
+  std::fflush(stdout);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
 

@@ -7,6 +7,7 @@
  *
  *  Also here: printing the stack, the wait for RETURN and the display mode.
  */
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -30,9 +31,17 @@ char* g_slots[kSlots] = {};
 int g_top = 0;  // newest slot in use; 0 = empty
 int g_disp_mode = ORV_DISP_PRINT;
 
+// The fences keep the compiler from moving slot changes outside the marked
+// stretch, which is all a handler on the same thread needs.
 struct busy_guard {
-  busy_guard() { orv::stack_busy = 1; }
-  ~busy_guard() { orv::stack_busy = 0; }
+  busy_guard() {
+    orv::stack_busy = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  }
+  ~busy_guard() {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    orv::stack_busy = 0;
+  }
 };
 
 void push_owned(char* line) {
