@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/orv_internal.h"
 #include "common/tests/orv_test_support.h"
 
 namespace {
@@ -203,6 +204,35 @@ TEST_F(OrvInitDeathTest, RaisedSignalEndsWithTheSameVisibleResult) {
         testing::ExitedWithCode(c.sig), expected)
         << c.source;
   }
+}
+
+TEST_F(OrvInitDeathTest, SignalWhileTheStackMovesLeavesTheStackUnread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ORVinit(0, paths_, 1, nullptr);
+        ORVpush_msg_lines("half moved");
+        orv::stack_busy = 1;
+        std::raise(SIGTERM);
+      },
+      testing::ExitedWithCode(SIGTERM), "^Signal SIGTERM caught\n$");
+}
+
+TEST_F(OrvInitDeathTest, SignalLineWithoutTheLibrarysTextsMatchesTheDirectCall) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* line = "^Error code 0x08c894b2 was not found in RQM\n$";
+  EXPECT_EXIT(
+      {
+        ORVinit(0, nullptr, 0, nullptr);
+        std::raise(SIGINT);
+      },
+      testing::ExitedWithCode(SIGINT), line);
+  EXPECT_EXIT(
+      {
+        ORVinit(0, nullptr, 0, nullptr);
+        ORVexit_handler(SIGINT);
+      },
+      testing::ExitedWithCode(SIGINT), line);
 }
 
 TEST_F(OrvInitDeathTest, ChildExitDoesNotEndTheProgram) {
