@@ -116,6 +116,19 @@ TEST_F(OrvInitTest, LocaleThatCannotBeSetStopsInit) {
   EXPECT_EQ(ORVinit(0, paths_, 1, &st), ORV_S_SUCCESS) << "not started: tried again";
 }
 
+TEST_F(OrvInitTest, CodesOfTheStartFitAMessageField) {
+  // The start-up shows ORVinit's failure in field 6 (60 characters).
+  ASSERT_EQ(ORVinit(0, paths_, 1, nullptr), ORV_S_SUCCESS);
+  for (qor_status code : {ORV_E_LOCALE, ORV_E_MSG_FILE_LOAD, ORV_E_PRODUCT_FILE, ORV_S_NO_SCHEMA,
+                          ORV_E_NO_PROJECT, ORV_E_PRJ_FILE, ORV_E_ADMIN_SCHEMA,
+                          ORV_E_OWN_TEXT_MISSING, ORV_E_PRJ_TABLE2, ORV_E_PRJ_TABLE3,
+                          ORV_E_NO_MEMORY, ORV_E_NULL_ARG}) {
+    const std::string text = orv_test::text_of(code);
+    EXPECT_NE(text, "<no text>") << std::hex << code;
+    EXPECT_LE(text.size(), 60u) << std::hex << code;
+  }
+}
+
 TEST_F(OrvInitTest, ApplicationNumber) {
   ORVset_app_num(1);
   EXPECT_EQ(ORVapp_num_is_943(), 0);
