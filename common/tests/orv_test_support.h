@@ -66,7 +66,7 @@ inline std::vector<std::string> drain() {
 // The text of a code as the library would post it without arguments.
 inline std::string text_of(qor_status code, const char* arg = nullptr) {
   char buf[MSGFILE_TEXT_MAX];
-  if (!(msgfile_get_text(buf, code, "%s", arg) & 1)) return "<no text>";
+  if (!(msgfile_get_text(buf, code, "%s%s", arg, nullptr) & 1)) return "<no text>";
   return buf;
 }
 
