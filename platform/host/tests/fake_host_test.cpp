@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +36,7 @@ class FakeHost : public ::testing::Test {
   void SetUp() override {
     fake_host_reset();
     ASSERT_TRUE(fake_host_open_design(kData + "seed_2d.dgn"));
-    table_ = (std::filesystem::temp_directory_path() / "qor_fake_cmds.rsc").string();
+    table_ = (std::filesystem::temp_directory_path() / ("qor_fake_cmds_" + std::to_string(::getpid()) + ".rsc")).string();
     std::ofstream(table_) << "0x01010000 qor readout ll\n0x04010110 qor save primary\n";
     host_set_task_id("QOR132");
     host_load_command_table(table_.c_str());
