@@ -1,21 +1,14 @@
-/*  The error report: a text, or the text of a code, in a message box.
+/*  The error report: a text, or the text of a code, in the common runtime
+ *  library's message box (no display options: caption "Message").
  *
  *  Source: the program's own services.
- *  Deviations: until the common runtime library's message boxes are built
- *    the box is shown with the host's message box directly, caption
- *    "Message"; the status then ends as a shown box leaves it (the runtime
- *    library's plain success).
+ *  Deviations: none. The box needs ORVTMP (the runtime library's rule);
+ *    without it nothing is shown and the status says so.
  */
 #include <cstring>
 
-#include "platform/host/host.h"
+#include "common/orv.h"
 #include "services/services.h"
-
-namespace {
-
-constexpr qor_status kBoxShown = 0x8c88009u;  // the runtime library's plain success
-
-}  // namespace
 
 void QORreport_error(const char* text, qor_status code, qor_status* status) {
   *status = QOR_S_SUCCESS;
@@ -27,6 +20,5 @@ void QORreport_error(const char* text, qor_status code, qor_status* status) {
     qor_status lookup = QOR_S_SUCCESS;
     QORget_msg_text(code, buf, &lookup);  // a code without text leaves the box empty
   }
-  const int answer = host_show_msg_box("Message", buf, HOST_BOX_OK);
-  *status = answer == HOST_ANSWER_FAILED ? QOR_E_NOT_APPLICABLE : kBoxShown;
+  ORVshow_msg_box(nullptr, buf, status);
 }

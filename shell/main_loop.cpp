@@ -1,7 +1,7 @@
 /*  Start-up, the host input loop, shut-down and the host's hooks.
  *
  *  Source: the program's own shell.
- *  Deviations: the runtime library, display, parameter-file library,
+ *  Deviations: the runtime library's display start, the parameter-file library,
  *    definition load, key-in filter and dispatchers are not yet part of the
  *    program; their steps are absent and a command record ends as finished.
  *    A QORDIR too long for the paths built from it stops the start-up like a
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/orv.h"
 #include "platform/host/host.h"
 #include "shell/shell.h"
 
@@ -67,6 +68,18 @@ bool QORstart_up(qor_main_state* st) {
     st->status = QOR_E_QORDIR_TOO_LONG;
     return false;
   }
+
+  // 7-9: the common runtime library with the family message file.
+  ORVset_app_num(ORV_APP_NUM_QOR);
+  static constexpr char kFamilyFile[] = "/cfg/orvdpmsg.msg";
+  static_assert(QOR_QORDIR_MAX + sizeof kFamilyFile <= ORV_PATH_SLOT,
+                "the family message file's path fits its slot");
+  char orv_paths[1][ORV_PATH_SLOT] = {};
+  const std::string family = std::string(st->qordir) + kFamilyFile;
+  std::memcpy(orv_paths[0], family.c_str(), family.size() + 1);
+  ORVinit(0, orv_paths, 1, &st->status);
+  if (st->status != ORV_S_SUCCESS && st->status != ORV_S_NO_SCHEMA) return false;
+  ORVclear_msg_stack();
 
   // 10 (its host part): window input wakes the waits.
   host_set_input_wake_mask(255);
@@ -147,6 +160,9 @@ void QORshut_down(qor_main_state* st) {
   qor_status ignored = QOR_S_SUCCESS;
   if (!qor_ok(st->status)) QORshow_error_code(st->status, &ignored);
   QORclose_message_files(&ignored);
+  // A value above 22: a normal end. The library runs its exit handlers,
+  // shows its message stack and unloads its message file.
+  ORVexit_handler(23);
   host_end_input();
   host_detach(st->host_word);
 }

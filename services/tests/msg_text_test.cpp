@@ -122,22 +122,34 @@ TEST_F(MsgText, CloseWithoutQordirUnloadsNothing) {
 TEST(ReportError, ShowsTextOrTheCodesText) {
   fake_host_reset();
   setenv("QORDIR", QOR_TEST_QORDIR, 1);
+  const fs::path tmp = fs::temp_directory_path() / ("qor_report_" + std::to_string(::getpid()));
+  fs::create_directories(tmp);
+  setenv("ORVTMP", tmp.c_str(), 1);
   qor_status st = 0;
   QORreport_error("Plain words", 0, &st);
-  EXPECT_TRUE(qor_ok(st));
+  EXPECT_EQ(st, 0x8c88009u) << "as the runtime library's box leaves it";
   QORreport_error(nullptr, QOR_E_UNEXPECTED_INPUT, &st);
   QORreport_error(nullptr, 0x884fff2u, &st);  // no text: an empty box
   const auto boxes = fake_host_boxes();
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].text, "Plain words");
+  EXPECT_EQ(boxes[0].caption, "Message");
   EXPECT_EQ(boxes[1].text, "Unexpected input");
   EXPECT_EQ(boxes[2].text, "");
   EXPECT_EQ(boxes[0].buttons, HOST_BOX_OK);
   const std::string long_text(300, 'L');
   QORreport_error(long_text.c_str(), 0, &st);
   EXPECT_EQ(fake_host_boxes().back().text, std::string(255, 'L'));
+  EXPECT_FALSE(fs::exists(tmp / "error.log")) << "a box alone writes no log";
+
+  // Without ORVTMP the runtime library shows nothing and says why.
+  unsetenv("ORVTMP");
+  QORreport_error("Not shown", 0, &st);
+  EXPECT_EQ(st, 0x8c891a2u);
+  EXPECT_EQ(fake_host_boxes().size(), 4u);
   qor_status closed;
   QORclose_message_files(&closed);
+  fs::remove_all(tmp);
 }
 
 // The installed message files load and hold the texts the program shows.

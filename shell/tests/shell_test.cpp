@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/fake_host.h"
+#include "common/orv.h"
 #include "shell/shell.h"
 
 namespace fs = std::filesystem;
@@ -25,10 +26,15 @@ class Shell : public ::testing::Test {
     fake_host_reset();
     ASSERT_TRUE(fake_host_open_design(kDesign));
     setenv("QORDIR", QOR_TEST_QORDIR, 1);
+    // The runtime library's message boxes need a folder for the error log.
+    orvtmp_ = fs::temp_directory_path() / ("qor_shell_tmp_" + std::to_string(::getpid()));
+    fs::create_directories(orvtmp_);
+    setenv("ORVTMP", orvtmp_.c_str(), 1);
   }
   void TearDown() override {
     qor_status st;
     QORclose_message_files(&st);
+    fs::remove_all(orvtmp_);
   }
   // Lines the console would print, without the host's own notes.
   static std::vector<std::string> field_lines() {
@@ -38,6 +44,7 @@ class Shell : public ::testing::Test {
     return out;
   }
   qor_main_state st_{};
+  fs::path orvtmp_;
 };
 
 TEST_F(Shell, StartUpShowsBannerThenClearsItAndRegistersInOrder) {
@@ -99,6 +106,7 @@ TEST_F(Shell, BrokenMessageFilesStopTheStartUp) {
   std::ofstream(root / "cfg" / "qorrc.msg") << "0x8e88306 Banner\n";
   std::ofstream(root / "cfg" / "qormsg.msg") << "not a message line\n";
   std::ofstream(root / "cfg" / "pnvtrc.msg") << "\n";
+  fs::copy_file(fs::path(QOR_TEST_QORDIR) / "cfg" / "orvdpmsg.msg", root / "cfg" / "orvdpmsg.msg");
   setenv("QORDIR", root.c_str(), 1);
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(QORstart_up(&st_));
@@ -106,6 +114,38 @@ TEST_F(Shell, BrokenMessageFilesStopTheStartUp) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "QOR:  Error initializing message system\n");
   EXPECT_EQ(st_.status, QOR_E_MSG_FILES);
   EXPECT_EQ(field_lines(), std::vector<std::string>{"[6] QOR: Message System ERROR"});
+  fs::remove_all(root);
+}
+
+TEST_F(Shell, RuntimeLibraryStartsWithTheFamilyMessageFile) {
+  ORVset_app_num(1);
+  ASSERT_TRUE(QORstart_up(&st_));
+  EXPECT_EQ(ORVapp_num_is_943(), 1);
+  // The family file is loaded: the library's own texts resolve.
+  char* text = ORVget_msg_text(ORV_E_ENV_NOT_SET, "%s", "X");
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "The environment variable X is not set");
+  ORVfree(text);
+}
+
+TEST_F(Shell, RuntimeLibraryThatCannotStartStopsTheStartUp) {
+  const fs::path root = fs::temp_directory_path() / ("qor_shell_orv_" + std::to_string(::getpid()));
+  fs::create_directories(root / "cfg");
+  for (const char* name : {"qorrc.msg", "qormsg.msg", "pnvtrc.msg"})
+    fs::copy_file(fs::path(QOR_TEST_QORDIR) / "cfg" / name, root / "cfg" / name,
+                  fs::copy_options::overwrite_existing);
+  setenv("QORDIR", root.c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(QORstart_up(&st_));
+  EXPECT_EQ(st_.status, ORV_E_MSG_FILE_LOAD);
+  QORshut_down(&st_);
+  // The library's failure waits on its message stack until the exit handler
+  // prints it at shut-down.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Error initializing message file '" + (root / "cfg" / "orvdpmsg.msg").string() + "'\n");
+  const auto calls = fake_host_calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "host_end_input");
   fs::remove_all(root);
 }
 

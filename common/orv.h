@@ -1,0 +1,150 @@
+/*  The common runtime library: start-up and exit, memory, message formatting
+ *  and the message stack, multibyte text utilities, the error log and message
+ *  boxes.
+ *
+ *  Errors of the library are posted, not printed: a failing operation pushes
+ *  the formatted text of its code on the message stack and returns the code;
+ *  the caller decides when the stack is shown (printed to standard error at
+ *  exit, or written to the error log and shown in message boxes).
+ *
+ *  Every text the library hands out is allocated with ORVmalloc/ORVcalloc and
+ *  released by the caller with ORVfree.
+ */
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cwchar>
+
+#include "qor/status_orv.h"
+
+// ---- Start-up, exit and memory -------------------------------------------
+
+inline constexpr std::size_t ORV_PATH_SLOT = 128;  // one message-file path of ORVinit
+inline constexpr std::int16_t ORV_APP_NUM_QOR = 943;
+
+// Starts the library once: locale, signal handlers, cleared lists and stack,
+// the message files paths[0..n-1] (loaded with the message library). Returns
+// the status it stores in *st: ORV_S_SUCCESS, ORV_S_NO_SCHEMA (also a start)
+// or a failure. While started, a further call returns ORV_S_SUCCESS at once.
+qor_status ORVinit(int take_prog_name, const char (*paths)[ORV_PATH_SLOT], int n, qor_status* st);
+
+void ORVset_app_num(std::int16_t num);
+int ORVapp_num_is_943();
+
+// Tears the library down. sig 1..22: the signal being handled (the process then
+// ends with sig as its exit status); negative: an unidentified signal; 0 or
+// above 22: a normal end. Returns sig when it does not end the process.
+int ORVexit_handler(int sig);
+
+using orv_signal_fn = void (*)(int);
+// Installs handler for every signal from first to last (0, 0: 2 to 22).
+qor_status ORVset_signal_handler(orv_signal_fn handler, int first, int last, qor_status* st);
+
+using orv_exit_fn = void (*)();
+// Appends fn to the exit handlers (run last first by ORVexit_handler) unless listed.
+qor_status ORVadd_exit_handler(orv_exit_fn fn, qor_status* st);
+
+// Exported under exactly these names for the whole process.
+extern "C" {
+void* ORVmalloc(std::size_t size);                       // null for 0
+void* ORVcalloc(std::size_t count, std::size_t size);    // null when either is 0
+void* ORVrealloc(void* block, std::size_t size);         // null (block kept) for null or 0
+void ORVfree(void* block);                               // null: nothing
+}
+
+// ---- Message formatting and the message stack ------------------------------
+
+inline constexpr int ORV_MSG_STACK_LINES = 511;
+inline constexpr std::size_t ORV_SCRATCH_SIZE = 4096;
+
+// Type strings list one conversion per argument: %C wide character, %S wide
+// string, %c character, %d int32, %f double, %s multibyte string, %u uint32,
+// %x int32 shown as 0x%08x. At most 10 conversions.
+
+// Formats code with the arguments that types names; *text_out receives the
+// allocated text (ORVfree) or null. scratch: ORV_SCRATCH_SIZE bytes.
+qor_status ORVformat_msg(qor_status code, const char* types, va_list args, char** text_out,
+                         char* scratch, qor_status* st);
+// Pushes the formatted text (or a replacement line) on the stack.
+qor_status ORVpost_msg(qor_status code, const char* types, ...);
+// The formatted text (ORVfree), or null after pushing a replacement line.
+char* ORVget_msg_text(qor_status code, const char* types, ...);
+// Prints the formatted text (or the replacement line) to standard error.
+qor_status ORVprint_msg(qor_status code, const char* types, ...);
+
+void ORVclear_msg_stack();
+int ORVcount_msg_stack();
+// Removes the newest line into buffer (sized from ORVtop_msg; may be null); an
+// empty stack gives an empty text. Returns the number of lines left.
+int ORVpop_msg(char* buffer);
+// The newest line, or null when the stack is empty.
+const char* ORVtop_msg();
+// Splits text into lines and pushes them so that its first line is on top.
+// Returns the number of lines on the stack, 0 after a failure.
+int ORVpush_msg_lines(const char* text);
+// Pops every line, newest first, to standard error.
+qor_status ORVprint_msg_stack(qor_status* st);
+// Prints the prompt (default "Press RETURN to continue") and reads one line.
+qor_status ORVwait_for_return(const char* prompt, qor_status* st);
+
+// Display mode: 1 print the stack to standard error, 2 error log and boxes.
+inline constexpr int ORV_DISP_PRINT = 1;
+inline constexpr int ORV_DISP_LOG_BOX = 2;
+// operation 1 reads the mode into *value, 2 sets it from *value.
+qor_status ORVmsg_disp_func_mgr(int operation, int* value, qor_status* st);
+qor_status ORVget_msg_disp_mode(int* value, qor_status* st);
+
+// ---- Multibyte text utilities (through the C library's locale) -------------
+
+qor_status ORVmb_to_wide_alloc(const char* text, wchar_t** out, qor_status* st);
+qor_status ORVwide_to_mb_alloc(const wchar_t* text, char** out, qor_status* st);
+// Converts at most max wide characters; no buffer: the text's byte length.
+// -1 for a null text or a text that does not convert.
+int ORVmb_to_wide(wchar_t* buffer, const char* text, std::size_t max);
+// Converts at most max bytes (whole characters); no buffer: the exact
+// multibyte length. -1 for a null text or one that does not convert.
+int ORVwide_to_mb(char* buffer, const wchar_t* text, std::size_t max);
+// First character of text: its byte length (0 for the terminator), -1 invalid.
+int ORVmb_char_to_wide(wchar_t* buffer, const char* text, std::size_t max);
+// The character's bytes without terminator, their number; the terminator
+// writes one zero byte and gives 0; -1 for a null buffer or no such character.
+int ORVwide_char_to_mb(char* buffer, wchar_t c);
+int ORVmb_strcmp(const char* a, const char* b);
+int ORVmb_strncmp(const char* a, const char* b, std::size_t n);
+char* ORVmb_strchr(const char* text, int c);
+char* ORVmb_strrchr(const char* text, int c);
+std::size_t ORVmb_strcspn(const char* text, const char* set);
+qor_status ORVtrim_blanks(char* text);
+qor_status ORVcut_mb_string(char* text, int n, qor_status* st);
+
+// ---- Error log and message boxes -------------------------------------------
+
+inline constexpr std::size_t ORV_CAPTION_MAX = 45;
+inline constexpr int ORV_BOX_LINES = 29;
+inline constexpr std::size_t ORV_BOX_LINE_BYTES = 500;
+
+// Display options of the message boxes and the file dialog.
+struct msg_disp_opts_rec {
+  std::int32_t x;          // screen x of the window; -1 none
+  std::int32_t y;          // screen y; -1 none
+  std::int32_t gadget;     // form gadget beside which a dialog is placed; -1 none
+  std::int32_t placement;  // 1 above the gadget, 0 below; -1 unset
+  std::int32_t word1;      // -1; not read by the library
+  std::int32_t word2;      // -1; not read by the library
+  char caption[ORV_CAPTION_MAX + 1];  // window caption; empty: the caller's default
+  char text[130];          // kept for the caller; not read by the library
+  void* form;              // form that owns the gadget; none 0
+  std::int32_t word3;      // 0; not read by the library
+  std::int32_t flag;       // set by ORVflush_error_log; not read by the library
+};
+
+qor_status ORVinit_disp_opts(msg_disp_opts_rec* opts, qor_status* st);
+// Drains the message stack into ORVTMP/error.log and shows it in message boxes.
+qor_status ORVflush_error_log(std::uint32_t flags, qor_status* st);
+// Shows newline-separated text in boxes of at most 29 lines.
+qor_status ORVshow_msg_box(const msg_disp_opts_rec* opts, const char* text, qor_status* st);
+// OK/Cancel: ORV_S_SUCCESS for OK, ORV_E_CANCELLED for Cancel.
+qor_status ORVask_ok_cancel(const msg_disp_opts_rec* opts, const char* text, qor_status* st);
+std::int16_t ORVget_log_box_flag();

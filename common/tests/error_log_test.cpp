@@ -1,0 +1,306 @@
+// The error log and the message boxes: paging over 29-line boxes, the cut
+// of long lines, the log file's content and its replacement, OK/Cancel.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/tests/orv_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orv_test::answers;
+using orv_test::boxes;
+using orv_test::drain;
+using orv_test::OrvTest;
+using orv_test::text_of;
+using Strings = std::vector<std::string>;
+
+std::string numbered(int from, int to, const char* sep = "\n") {
+  std::string s;
+  for (int i = from; i <= to; ++i) {
+    if (i > from) s += sep;
+    s += "line " + std::to_string(i);
+  }
+  return s;
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class OrvBoxTest : public OrvTest {
+ protected:
+  void SetUp() override {
+    OrvTest::SetUp();
+    dir_ = fs::temp_directory_path() / ("qor_orvtmp_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setenv("ORVTMP", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ORVTMP");
+    fs::remove_all(dir_);
+    OrvTest::TearDown();
+  }
+  std::string question() const { return text_of(ORV_T_MORE_QUESTION); }
+  std::string note() const { return text_of(ORV_T_LINE_CUT_NOTE, (dir_ / "error.log").c_str()); }
+  fs::path dir_;
+};
+
+TEST_F(OrvBoxTest, TwentyNineLinesFitOneOkBox) {
+  const std::string text = numbered(1, 29);
+  EXPECT_EQ(ORVshow_msg_box(nullptr, text.c_str(), nullptr), ORV_S_SUCCESS);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].buttons, HOST_BOX_OK);
+  EXPECT_EQ(boxes()[0].text, text);
+  EXPECT_EQ(boxes()[0].caption, "Message");
+}
+
+TEST_F(OrvBoxTest, TwentyNineLinesWithFinalNewlineStillOneBox) {
+  const std::string text = numbered(1, 29) + "\n";
+  ORVshow_msg_box(nullptr, text.c_str(), nullptr);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].buttons, HOST_BOX_OK);
+  EXPECT_EQ(boxes()[0].text, text);
+}
+
+TEST_F(OrvBoxTest, ThirtyLinesAskThenShowTheLast) {
+  const std::string text = numbered(1, 30);
+  ORVshow_msg_box(nullptr, text.c_str(), nullptr);
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[0].buttons, HOST_BOX_YES_NO);
+  EXPECT_EQ(boxes()[0].text, numbered(1, 29) + "\n" + question());
+  EXPECT_EQ(boxes()[1].buttons, HOST_BOX_OK);
+  EXPECT_EQ(boxes()[1].text, "line 30");
+}
+
+TEST_F(OrvBoxTest, NoInTheFirstOfThreeBoxesShowsNothingMore) {
+  answers() = {HOST_ANSWER_NO};
+  qor_status st = 0;
+  EXPECT_EQ(ORVshow_msg_box(nullptr, numbered(1, 70).c_str(), &st), ORV_S_SUCCESS);
+  EXPECT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(st, ORV_S_SUCCESS);
+}
+
+TEST_F(OrvBoxTest, YesGoesOnThroughEveryBox) {
+  ORVshow_msg_box(nullptr, numbered(1, 70).c_str(), nullptr);
+  ASSERT_EQ(boxes().size(), 3u);
+  EXPECT_EQ(boxes()[1].text, numbered(30, 58) + "\n" + question());
+  EXPECT_EQ(boxes()[2].text, numbered(59, 70));
+}
+
+TEST_F(OrvBoxTest, LongLineIsCutBelowOneNotePerBox) {
+  const std::string long1(600, 'x'), long2(700, 'y');
+  const std::string text = "short\n" + long1 + "\n" + long2;
+  ORVshow_msg_box(nullptr, text.c_str(), nullptr);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].text,
+            note() + "\nshort\n" + std::string(500, 'x') + "\n" + std::string(500, 'y'));
+}
+
+TEST_F(OrvBoxTest, CutNeverSplitsACharacter) {
+  const std::string line = std::string(499, 'a') + "ß" + "zzz";
+  ORVshow_msg_box(nullptr, line.c_str(), nullptr);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].text, note() + "\n" + std::string(499, 'a'));
+}
+
+TEST_F(OrvBoxTest, NoteMakingTheTwentyNinthLineShowsTheBoxAtOnce) {
+  // 28 lines, then a long line: the note is line 29, the box goes at once;
+  // the long line opens the next box below a note of its own.
+  const std::string text = numbered(1, 28) + "\n" + std::string(501, 'L') + "\nend";
+  ORVshow_msg_box(nullptr, text.c_str(), nullptr);
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[0].buttons, HOST_BOX_YES_NO);
+  EXPECT_EQ(boxes()[0].text, note() + "\n" + numbered(1, 28) + "\n" + question());
+  EXPECT_EQ(boxes()[1].text, note() + "\n" + std::string(500, 'L') + "\nend");
+}
+
+TEST_F(OrvBoxTest, LogPathInTheNoteHasOneSlashBeforeTheName) {
+  for (const std::string suffix : {"/", "///"}) {
+    boxes().clear();
+    setenv("ORVTMP", (dir_.string() + suffix).c_str(), 1);
+    ORVshow_msg_box(nullptr, std::string(501, 'n').c_str(), nullptr);
+    ASSERT_EQ(boxes().size(), 1u) << suffix;
+    EXPECT_EQ(boxes()[0].text.substr(0, note().size()), note()) << suffix;
+  }
+}
+
+TEST_F(OrvBoxTest, CaptionOfTheOptionsOrTheDefault) {
+  msg_disp_opts_rec opts;
+  ORVinit_disp_opts(&opts, nullptr);
+  EXPECT_EQ(opts.x, -1);
+  EXPECT_EQ(opts.placement, -1);
+  EXPECT_EQ(opts.caption[0], '\0');
+  EXPECT_EQ(opts.flag, 0);
+  ORVshow_msg_box(&opts, "a", nullptr);
+  std::snprintf(opts.caption, sizeof opts.caption, "Control points");
+  ORVshow_msg_box(&opts, "b", nullptr);
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[0].caption, "Message");
+  EXPECT_EQ(boxes()[1].caption, "Control points");
+}
+
+TEST_F(OrvBoxTest, EmptyTextStillShowsAnOkBox) {
+  ORVshow_msg_box(nullptr, "", nullptr);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].text, "");
+}
+
+TEST_F(OrvBoxTest, WithoutOrvtmpNothingIsShown) {
+  for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+    if (value) setenv("ORVTMP", value, 1); else unsetenv("ORVTMP");
+    qor_status st = 0;
+    EXPECT_EQ(ORVshow_msg_box(nullptr, "x", &st), ORV_E_ENV_NOT_SET);
+    EXPECT_EQ(st, ORV_E_ENV_NOT_SET);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(drain(), (Strings{text_of(ORV_E_ENV_NOT_SET, "ORVTMP")}));
+  }
+}
+
+TEST_F(OrvBoxTest, BoxThatFailsToShowIsAFailure) {
+  answers() = {HOST_ANSWER_FAILED};
+  EXPECT_EQ(ORVshow_msg_box(nullptr, "x", nullptr), ORV_E_BOX_FAILED);
+  EXPECT_EQ(drain(), (Strings{text_of(ORV_E_BOX_FAILED)}));
+}
+
+TEST_F(OrvBoxTest, MissingOwnTextIsPosted) {
+  ASSERT_TRUE(msgfile_close(orv_test::orv_msg_file().c_str()) & 1);
+  EXPECT_EQ(ORVshow_msg_box(nullptr, numbered(1, 40).c_str(), nullptr), ORV_E_OWN_TEXT_MISSING);
+  EXPECT_TRUE(boxes().empty());
+  ORVpush_msg_lines("x");
+  EXPECT_EQ(ORVflush_error_log(0, nullptr), ORV_E_OWN_TEXT_MISSING);
+  EXPECT_FALSE(fs::exists(dir_ / "error.log"));
+}
+
+TEST_F(OrvBoxTest, FlushWritesNewestFirstWithoutFinalNewlineAndShowsIt) {
+  ORVpush_msg_lines("oldest");
+  ORVpost_msg(orv_test::T_ONE, "%s", "middle");
+  ORVpush_msg_lines("newest\nsecond");
+  qor_status st = 0;
+  EXPECT_EQ(ORVflush_error_log(0, &st), ORV_S_SUCCESS);
+  EXPECT_EQ(st, ORV_S_SUCCESS);
+  const std::string expected = "newest\nsecond\none <middle>\noldest";
+  EXPECT_EQ(read_file(dir_ / "error.log"), expected);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].text, expected);
+  EXPECT_EQ(boxes()[0].caption, text_of(ORV_T_LOG_CAPTION));
+  EXPECT_EQ(ORVcount_msg_stack(), 0);
+}
+
+TEST_F(OrvBoxTest, FlushCaptionByFlags) {
+  const struct {
+    std::uint32_t flags;
+    qor_status caption;
+  } rows[] = {{0, ORV_T_LOG_CAPTION},       {2, ORV_T_LOG_CAPTION},
+              {1, ORV_T_LOG_CAPTION_FLAGS}, {3, ORV_T_LOG_CAPTION_FLAGS},
+              {23, ORV_T_LOG_CAPTION_FLAGS}};
+  for (const auto& r : rows) {
+    boxes().clear();
+    ORVpush_msg_lines("x");
+    ORVflush_error_log(r.flags, nullptr);
+    ASSERT_EQ(boxes().size(), 1u) << r.flags;
+    EXPECT_EQ(boxes()[0].caption, text_of(r.caption)) << r.flags;
+  }
+}
+
+TEST_F(OrvBoxTest, FlushReplacesTheLogWhole) {
+  std::ofstream(dir_ / "error.log") << "an older and much longer log than the new one\nsecond";
+  ORVpush_msg_lines("new");
+  ORVflush_error_log(0, nullptr);
+  EXPECT_EQ(read_file(dir_ / "error.log"), "new");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 1) << "no new file is left beside the log";
+}
+
+TEST_F(OrvBoxTest, FlushOfAnEmptyStackWritesAndShowsNothing) {
+  EXPECT_EQ(ORVflush_error_log(0, nullptr), ORV_S_SUCCESS);
+  EXPECT_FALSE(fs::exists(dir_ / "error.log"));
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(OrvBoxTest, FlushWithoutOrvtmpPostsTwoLinesThenEmptiesTheStack) {
+  unsetenv("ORVTMP");
+  ORVpush_msg_lines("lost");
+  EXPECT_EQ(ORVflush_error_log(0, nullptr), ORV_S_SUCCESS);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(ORVcount_msg_stack(), 1) << "only the box's own complaint is left";
+  EXPECT_EQ(drain(), (Strings{text_of(ORV_E_ENV_NOT_SET, "ORVTMP")}));
+}
+
+TEST_F(OrvBoxTest, LogThatCannotBeOpenedIsNamedFirstInTheBox) {
+  // ORVTMP names a plain file: no log can be created below it.
+  const fs::path not_a_folder = dir_ / "plain";
+  std::ofstream(not_a_folder) << "x";
+  setenv("ORVTMP", not_a_folder.c_str(), 1);
+  ORVpush_msg_lines("the failure");
+  EXPECT_EQ(ORVflush_error_log(0, nullptr), ORV_S_SUCCESS);
+  ASSERT_EQ(boxes().size(), 1u);
+  const std::string path = (not_a_folder / "error.log").string();
+  EXPECT_EQ(boxes()[0].text, text_of(ORV_E_LOG_OPEN, path.c_str()) + "\n" +
+                                 text_of(ORV_E_LOG_NOT_WRITTEN) + "\nthe failure");
+  EXPECT_EQ(ORVcount_msg_stack(), 0);
+}
+
+TEST_F(OrvBoxTest, ExitHandlerInLogModeFlushesWithItsArgumentAsFlags) {
+  for (const auto& [sig, caption] : {std::pair{0, ORV_T_LOG_CAPTION},
+                                     std::pair{23, ORV_T_LOG_CAPTION_FLAGS}}) {
+    int mode = ORV_DISP_LOG_BOX;
+    ASSERT_EQ(ORVmsg_disp_func_mgr(2, &mode, nullptr), ORV_S_SUCCESS);
+    boxes().clear();
+    ORVpush_msg_lines("pending at exit");
+    EXPECT_EQ(ORVexit_handler(sig), sig);
+    ASSERT_EQ(boxes().size(), 1u) << sig;
+    EXPECT_EQ(boxes()[0].caption, text_of(caption)) << sig;
+    EXPECT_EQ(boxes()[0].text, "pending at exit");
+    EXPECT_EQ(read_file(dir_ / "error.log"), "pending at exit");
+  }
+  int mode = ORV_DISP_PRINT;
+  ORVmsg_disp_func_mgr(2, &mode, nullptr);
+}
+
+struct ask_case {
+  const char* source;
+  int answer;
+  qor_status status;
+  int posted;
+};
+constexpr ask_case kAskCases[] = {
+    {"OK", HOST_ANSWER_OK, ORV_S_SUCCESS, 0},
+    {"Cancel, not posted", HOST_ANSWER_CANCEL, ORV_E_CANCELLED, 0},
+    {"box failed", HOST_ANSWER_FAILED, ORV_E_BOX_FAILED, 1},
+};
+
+TEST_F(OrvBoxTest, AskOkCancel) {
+  for (const auto& c : kAskCases) {
+    boxes().clear();
+    answers() = {c.answer};
+    qor_status st = 0;
+    EXPECT_EQ(ORVask_ok_cancel(nullptr, "Replace the file?", &st), c.status) << c.source;
+    EXPECT_EQ(st, c.status) << c.source;
+    EXPECT_EQ(ORVcount_msg_stack(), c.posted) << c.source;
+    ORVclear_msg_stack();
+    ASSERT_EQ(boxes().size(), 1u) << c.source;
+    EXPECT_EQ(boxes()[0].buttons, HOST_BOX_OK_CANCEL);
+    EXPECT_EQ(boxes()[0].caption, text_of(ORV_T_ASK_CAPTION));
+    EXPECT_EQ(boxes()[0].text, "Replace the file?");
+  }
+  msg_disp_opts_rec opts;
+  ORVinit_disp_opts(&opts, nullptr);
+  std::snprintf(opts.caption, sizeof opts.caption, "Save report");
+  boxes().clear();
+  ORVask_ok_cancel(&opts, "x", nullptr);
+  EXPECT_EQ(boxes().at(0).caption, "Save report");
+}
+
+}  // namespace

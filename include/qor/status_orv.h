@@ -1,0 +1,103 @@
+/*  Status codes of the common runtime library (facility 0x8c8). Texts are in
+ *  qordir/cfg/orvdpmsg.msg; every argument reaches the text as a string, so
+ *  each conversion there is %s.
+ */
+#pragma once
+
+#include "qor/status.h"
+
+// Plain success of the library.
+inline constexpr qor_status ORV_S_SUCCESS = 0x8c88009u;
+
+// Start-up and exit.
+// Setting a locale category failed.
+inline constexpr qor_status ORV_E_LOCALE = 0x8c894a2u;
+// Loading a message file failed (%s its path).
+inline constexpr qor_status ORV_E_MSG_FILE_LOAD = 0x8c8957au;
+// Reading the product file failed.
+inline constexpr qor_status ORV_E_PRODUCT_FILE = 0x8c890f2u;
+// The project definition file names no schema: the start goes on (not odd, but accepted).
+inline constexpr qor_status ORV_S_NO_SCHEMA = 0x8c893c2u;
+// The project-file reader's answer for a project file that names no schema.
+inline constexpr qor_status ORV_E_PRJ_NO_SCHEMA = 0x8c890d2u;
+// Neither ORVPRJFILE nor ACTIVEPROJECT is set.
+inline constexpr qor_status ORV_E_NO_PROJECT = 0x8c89092u;
+// Reading the project definition file failed.
+inline constexpr qor_status ORV_E_PRJ_FILE = 0x8c8924au;
+// The project uses its administration schema and the application is not number 943.
+inline constexpr qor_status ORV_E_ADMIN_SCHEMA = 0x8c89162u;
+// One of the library's own message texts is missing.
+inline constexpr qor_status ORV_E_OWN_TEXT_MISSING = 0x8c89562u;
+// Reading the two-column / three-column project table failed.
+inline constexpr qor_status ORV_E_PRJ_TABLE2 = 0x8c893b2u;
+inline constexpr qor_status ORV_E_PRJ_TABLE3 = 0x8c8939au;
+// Texts: file names of the two- and three-column project tables.
+inline constexpr qor_status ORV_T_PRJ_TABLE2_FILE = 0x8c899c3u;
+inline constexpr qor_status ORV_T_PRJ_TABLE3_FILE = 0x8c899bbu;
+// ORVset_signal_handler: last signal below first.
+inline constexpr qor_status ORV_E_SIGNAL_RANGE = 0x8c88e0au;
+// ORVadd_exit_handler: no memory.
+inline constexpr qor_status ORV_E_EXIT_HANDLER_MEMORY = 0x8c89762u;
+// An unidentified signal (%s its number).
+inline constexpr qor_status ORV_E_UNKNOWN_SIGNAL = 0x8c895b2u;
+// A signal was caught (%s its name).
+inline constexpr qor_status ORV_E_SIGNAL_CAUGHT = 0x8c894b2u;
+// Unloading a message file failed (%s the message library's result, %s the path).
+inline constexpr qor_status ORV_E_MSG_FILE_UNLOAD = 0x8c8956au;
+// Signal names.
+inline constexpr qor_status ORV_T_SIG_UNKNOWN = 0x8c8868bu;
+inline constexpr qor_status ORV_T_SIGINT = 0x8c885b3u;
+inline constexpr qor_status ORV_T_SIGILL = 0x8c885abu;
+inline constexpr qor_status ORV_T_SIGFPE = 0x8c8859bu;
+inline constexpr qor_status ORV_T_SIGSEGV = 0x8c8860bu;
+inline constexpr qor_status ORV_T_SIGTERM = 0x8c88623u;
+inline constexpr qor_status ORV_T_SIGBREAK = 0x8c88573u;  // the keyboard quit signal here
+inline constexpr qor_status ORV_T_SIGABRT = 0x8c88563u;
+// Elapsed-time report: strftime format, and the line carrying the time (%s).
+inline constexpr qor_status ORV_T_ELAPSED_FORMAT = 0x8c88673u;
+inline constexpr qor_status ORV_T_ELAPSED = 0x8c88403u;
+
+// Message formatting and the message stack.
+// A text does not convert between multibyte and wide characters (%s what failed).
+inline constexpr qor_status ORV_E_NOT_CONVERTIBLE = 0x8c8926au;
+// A type string holds a letter that is not a conversion.
+inline constexpr qor_status ORV_E_BAD_ARG_FORMAT = 0x8c892aau;
+// The message library does not hold the code or failed to produce its text (%s the code).
+inline constexpr qor_status ORV_E_CODE_NOT_FOUND = 0x8c892a2u;
+// Stored in place of a string argument longer than 300 bytes.
+inline constexpr qor_status ORV_T_ARG_TOO_LONG = 0x8c8929au;
+// Memory exhausted.
+inline constexpr qor_status ORV_E_NO_MEMORY = 0x8c8918au;
+// Null argument to ORVmb_to_wide_alloc / ORVwide_to_mb_alloc.
+inline constexpr qor_status ORV_E_NULL_MB_ARG = 0x8c89262u;
+inline constexpr qor_status ORV_E_NULL_WIDE_ARG = 0x8c89602u;
+// A required pointer argument is null (%s argument number, %s function name).
+inline constexpr qor_status ORV_E_NULL_ARG = 0x8c88de2u;
+// A display mode other than 1 or 2 was to be set.
+inline constexpr qor_status ORV_E_BAD_DISP_MODE = 0x8c88db2u;
+// An operation of ORVmsg_disp_func_mgr other than 1 or 2.
+inline constexpr qor_status ORV_E_BAD_DISP_OPERATION = 0x8c88dbau;
+// Reading the display mode failed.
+inline constexpr qor_status ORV_E_DISP_MODE_READ = 0x8c88daau;
+// Reading a line from standard input failed.
+inline constexpr qor_status ORV_E_STDIN_READ = 0x8c894eau;
+
+// Error log and message boxes.
+// A required environment variable is not set (%s its name).
+inline constexpr qor_status ORV_E_ENV_NOT_SET = 0x8c891a2u;
+// Posted first when the error log cannot be written.
+inline constexpr qor_status ORV_E_LOG_NOT_WRITTEN = 0x8c884e3u;
+// Opening (or writing) the error log failed (%s its path).
+inline constexpr qor_status ORV_E_LOG_OPEN = 0x8c8933au;
+// Note at the top of a box in which a line was cut to 500 bytes (%s the log's path).
+inline constexpr qor_status ORV_T_LINE_CUT_NOTE = 0x8c884d3u;
+// Question under a full box while more lines follow.
+inline constexpr qor_status ORV_T_MORE_QUESTION = 0x8c880a6u;
+// Captions of the error-log boxes, and the OK/Cancel box's default caption.
+inline constexpr qor_status ORV_T_LOG_CAPTION_FLAGS = 0x8c88323u;
+inline constexpr qor_status ORV_T_LOG_CAPTION = 0x8c8818eu;
+inline constexpr qor_status ORV_T_ASK_CAPTION = 0x8c8817eu;
+// The user answered Cancel (not posted).
+inline constexpr qor_status ORV_E_CANCELLED = 0x8c883bbu;
+// Showing a message box failed.
+inline constexpr qor_status ORV_E_BOX_FAILED = 0x8c88a8au;
