@@ -30,11 +30,16 @@
  *      coordinates grow with a), so no second ellipsoid is needed.
  *    Guam 1927 (zone 5400) is none of the three zone kinds and is not in the
  *      catalogue: it answers as no such zone.
- *  Accuracy: parameters are the published values to the last digit given;
- *    radii exact closed forms, to rounding.
- *  Domain: a > 0, 0 <= ecc < 1, |latitude| <= 90 degrees.
+ *    On failure the outputs are left untouched rather than set invalid: the
+ *      caller's record then stays as it was.
+ *  Accuracy: parameters are the published values to the last digit given
+ *    (zone_test.cpp, against the EPSG dataset's tables); radii are closed
+ *    forms, exact to rounding (radii_test.cpp: PROJ within 1 mm, published
+ *    derived constants within 0.2 mm).
+ *  Domain: a > 0, 0 <= ecc < 1, |latitude| <= 90 degrees; outside them
+ *    CG_E_ELLIPSOID or CG_E_RADIUS_LAT.
  *
- *  Every routine ends with the status; on failure its outputs are untouched.
+ *  Every routine ends with the status.
  */
 #pragma once
 
@@ -43,11 +48,16 @@
 #include "platform/cg/cg_common.h"
 
 // Codes 576-639: zone tables, radii and parameter derivations.
-inline constexpr qor_status CG_E_ZONE_TEXT = qor_make_code(QOR_FAC_CG, 576, 2);    // zone text is no zone number
-inline constexpr qor_status CG_E_ZONE_FOLDER = qor_make_code(QOR_FAC_CG, 577, 2);  // QORDIR unset or empty
-inline constexpr qor_status CG_E_ZONE_HEMI = qor_make_code(QOR_FAC_CG, 578, 2);    // hemisphere flag not 0 or 1
-inline constexpr qor_status CG_E_ELLIPSOID = qor_make_code(QOR_FAC_CG, 579, 2);    // a <= 0 or ecc outside [0, 1)
-inline constexpr qor_status CG_E_RADIUS_LAT = qor_make_code(QOR_FAC_CG, 580, 2);   // latitude beyond 90 degrees
+// The zone text is no zone number.
+inline constexpr qor_status CG_E_ZONE_TEXT = qor_make_code(QOR_FAC_CG, 576, 2);
+// QORDIR is unset or empty: the zone catalogue cannot be found.
+inline constexpr qor_status CG_E_ZONE_FOLDER = qor_make_code(QOR_FAC_CG, 577, 2);
+// The hemisphere flag is neither 0 (north) nor 1 (south).
+inline constexpr qor_status CG_E_ZONE_HEMI = qor_make_code(QOR_FAC_CG, 578, 2);
+// a is not above 0, or ecc lies outside [0, 1) (or either is not finite).
+inline constexpr qor_status CG_E_ELLIPSOID = qor_make_code(QOR_FAC_CG, 579, 2);
+// The latitude of a Gaussian sphere lies beyond 90 degrees (or is not finite).
+inline constexpr qor_status CG_E_RADIUS_LAT = qor_make_code(QOR_FAC_CG, 580, 2);
 
 // Kinds of a state plane zone.
 inline constexpr std::int16_t CG_SPCS_TM = 0;       // transverse Mercator
