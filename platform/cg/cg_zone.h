@@ -125,7 +125,8 @@ void CGgaussian_R(double a, double ecc, double lat, double* R, qor_status* statu
 
 // Camera attitude (the perspective system): tilt t, swing s and azimuth a of
 // the up-tilt, and the sequential rotations omega, phi, kappa about the x, y
-// and z axes (Wolf, Elements of Photogrammetry, 2nd ed., 1983, Appendix D).
+// and z axes (the conventions of photogrammetry, e.g. Wolf, Elements of
+// Photogrammetry).
 // Both describe one rotation matrix from the object frame to the camera
 // frame:
 //   M = Mkappa Mphi Momega, Momega = [1 0 0; 0 cw sw; 0 -sw cw],
