@@ -153,3 +153,54 @@ inline double par_radius(double e2, double phi) {
 }
 
 }  // namespace cg_pb
+
+namespace cg_pb {
+
+// x - sin x without cancellation for small x.
+inline double x_minus_sin(double x) {
+  if (std::fabs(x) >= 1) return x - std::sin(x);
+  const double x2 = x * x;
+  double term = x * x2 / 6, sum = 0;
+  for (int k = 1; k <= 8; ++k) {
+    sum += term;
+    term *= -x2 / ((2 * k + 2) * (2 * k + 3));
+  }
+  return sum;
+}
+
+// 1 - sin|phi| without cancellation near the poles.
+inline double one_minus_sin_abs(double phi) {
+  const double h = std::sin(pi / 4 - std::fabs(phi) / 2);
+  return 2 * h * h;
+}
+
+// Latitude magnitude from 1 - sin|phi| = w (0 <= w <= 1).
+inline double abs_lat_from_one_minus_sin(double w) {
+  return half_pi - 2 * std::asin(std::sqrt(std::clamp(w, 0.0, 2.0) / 2));
+}
+
+// Safeguarded Newton for an increasing g on [lo, hi] with g(lo) <= 0 <= g(hi):
+// the root to |step| <= tol, at most max_iter steps. Returns false when it
+// does not converge.
+template <class G>
+bool newton_root(G g, double x, double lo, double hi, double tol, int max_iter, double& root) {
+  for (int it = 0; it < max_iter; ++it) {
+    double d = 0;
+    const double f = g(x, d);
+    if (f == 0) {
+      root = x;
+      return true;
+    }
+    if (f < 0) lo = std::max(lo, x); else hi = std::min(hi, x);
+    double nx = (d > 0) ? x - f / d : 0.5 * (lo + hi);
+    if (!(nx > lo && nx < hi)) nx = 0.5 * (lo + hi);  // keep inside the bracket
+    if (std::fabs(nx - x) <= tol) {
+      root = nx;
+      return true;
+    }
+    x = nx;
+  }
+  return false;
+}
+
+}  // namespace cg_pb
