@@ -13,11 +13,16 @@
  *  as sin t - sin^2 t / (1 + cos t). The inverse starts from Snyder's
  *  trigonometric solution of the cubic and polishes it with Newton steps on
  *  the forward (at most 8, to 1e-15). The scale factors come from the
- *  forward by Richardson-extrapolated central differences (steps 4e-3,
- *  2e-3, 1e-3 rad, error below 1e-11); y is measured from lat0.
- *  Accuracy: forward and inverse to rounding (1e-15 of R).
+ *  forward by Richardson-extrapolated central differences (steps 1e-3,
+ *  5e-4, 2.5e-4 rad; one-sided within 4e-3 rad of the equator and of the
+ *  central meridian, where the formulas, which go through |lat| and |dlon|,
+ *  have a kink; error below 1e-10). y is measured from lat0.
+ *  Reference note: PROJ's vandg evaluates the printed formulas and is off by
+ *  up to 6 mm near the central meridian; the tests there use the formulas
+ *  evaluated in 60-digit arithmetic.
+ *  Accuracy: forward and inverse within 1e-15 of R (2e-8 m measured).
  *  Domain: the whole sphere (the map is a disc); the inverse refuses points
- *  off the disc; the scale is undefined at the poles and within 0.25 degrees
+ *  off the disc; the scale is undefined at the poles and within 0.23 degrees
  *  of them, and on the bounding meridian.
  */
 #include "platform/cg/projB/projb_math.h"
@@ -144,31 +149,56 @@ void CGvdg_s(double srf, double lon0, std::int32_t count, const point_rec* in, p
              qor_status* status) {
   for_scales(count, in, out, status, [&](const point_rec& p, point_rec& r) {
     const double dl = wrap_lon(p.x - lon0), phi = p.y;
-    constexpr double h0 = 4e-3;
+    constexpr double h0 = 1e-3;
     if (std::fabs(phi) + 4 * h0 > half_pi || std::fabs(dl) + 4 * h0 > pi)
       return CG_E_SCALE_UNDEFINED;
-    // Central differences at h, h/2, h/4, extrapolated to sixth order.
+    // The formulas go through |lat| and |dlon|: the meridian scale has a kink
+    // at the equator, and the parallel one at the central meridian, so a
+    // difference must not straddle them. Away from them central differences
+    // at h, h/2, h/4, extrapolated to sixth order; near them one-sided ones
+    // on the point's side at h .. h/8, extrapolated to fourth order.
+    auto eval = [&](bool along_lon, double t, double& x, double& y) {
+      if (along_lon) vdg_xy(dl + t, phi, x, y); else vdg_xy(dl, phi + t, x, y);
+    };
     auto deriv = [&](bool along_lon, double& dx, double& dy) {
-      double ex[3], ey[3];
-      for (int i = 0; i < 3; ++i) {
-        const double h = h0 / (1 << i);
-        double x1, y1, x2, y2;
-        if (along_lon) {
-          vdg_xy(dl + h, phi, x1, y1);
-          vdg_xy(dl - h, phi, x2, y2);
-        } else {
-          vdg_xy(dl, phi + h, x1, y1);
-          vdg_xy(dl, phi - h, x2, y2);
+      const double c = along_lon ? dl : phi;
+      if (std::fabs(c) >= 4 * h0) {
+        double ex[3], ey[3];
+        for (int i = 0; i < 3; ++i) {
+          const double h = h0 / (1 << i);
+          double x1, y1, x2, y2;
+          eval(along_lon, h, x1, y1);
+          eval(along_lon, -h, x2, y2);
+          ex[i] = (x1 - x2) / (2 * h);
+          ey[i] = (y1 - y2) / (2 * h);
         }
-        ex[i] = (x1 - x2) / (2 * h);
-        ey[i] = (y1 - y2) / (2 * h);
+        auto rich = [](const double v[3]) {
+          const double r1 = (4 * v[1] - v[0]) / 3, r2 = (4 * v[2] - v[1]) / 3;
+          return (16 * r2 - r1) / 15;
+        };
+        dx = rich(ex);
+        dy = rich(ey);
+        return;
       }
-      auto rich = [](const double v[3]) {
-        const double r1 = (4 * v[1] - v[0]) / 3, r2 = (4 * v[2] - v[1]) / 3;
-        return (16 * r2 - r1) / 15;
-      };
-      dx = rich(ex);
-      dy = rich(ey);
+      const double sg = c < 0 ? -1.0 : 1.0;
+      double x0, y0;
+      eval(along_lon, 0, x0, y0);
+      double ex[4], ey[4];
+      for (int i = 0; i < 4; ++i) {
+        const double h = sg * h0 / (1 << i);
+        double x1, y1;
+        eval(along_lon, h, x1, y1);
+        ex[i] = (x1 - x0) / h;
+        ey[i] = (y1 - y0) / h;
+      }
+      // Richardson for an error series in h, h^2, h^3.
+      for (int lvl = 1, f = 2; lvl < 4; ++lvl, f *= 2)
+        for (int i = 3; i >= lvl; --i) {
+          ex[i] = (f * ex[i] - ex[i - 1]) / (f - 1);
+          ey[i] = (f * ey[i] - ey[i - 1]) / (f - 1);
+        }
+      dx = ex[3];
+      dy = ey[3];
     };
     double xl, yl, xp, yp;
     deriv(true, xl, yl);

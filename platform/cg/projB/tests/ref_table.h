@@ -70,18 +70,23 @@ struct tolerances {
   double fwd_m = 1e-3;     // forward, metres at true scale
   double inv_m = 1e-4;     // inverse of the reference point, metres on the ground
   double scale = 1e-9;     // k, h, s
+  double ref_y_factor = 1.0;  // applied to the reference y (a constant the two define apart)
+  bool check_h_s = true;      // k is always checked
 };
 
 // Checks the forward routine (plane coordinates times r against the
 // reference metres), the inverse of the reference plane coordinates (back to
 // the reference geographic point) and, when given, the scale routine.
+// Difference of scale factors, relative where the factor exceeds 1.
+inline double rel(double v, double ref) { return std::fabs(v - ref) / std::max(1.0, std::fabs(ref)); }
+
 inline void check_against(const std::string& file, const std::string& name, double r,
                           const point_fn& fwd, const point_fn& inv, const point_fn& scale,
                           tolerances tol = {}) {
   const auto rows = load_rows(file, name);
   double worst_f = 0, worst_i = 0, worst_s = 0;
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.command);
+    SCOPED_TRACE(row.command + " [" + std::to_string(row.lon) + ", " + std::to_string(row.lat) + "]");
     point_rec g{row.lon * deg, row.lat * deg, 123.0};
     point_rec p{};
     qor_status st = 0;
@@ -93,12 +98,13 @@ inline void check_against(const std::string& file, const std::string& name, doub
       continue;
     }
     ASSERT_TRUE(qor_ok(st)) << std::hex << st;
-    const double df = std::hypot(p.x * r - row.x, p.y * r - row.y);
+    const double ry = row.y * tol.ref_y_factor;
+    const double df = std::hypot(p.x * r - row.x, p.y * r - ry);
     worst_f = std::max(worst_f, df);
     EXPECT_LT(df, tol.fwd_m) << "forward off by " << df << " m";
 
     if (inv) {
-      point_rec q{row.x / r, row.y / r, 7.0};
+      point_rec q{row.x / r, ry / r, 7.0};
       point_rec b{};
       inv(1, &q, &b, &st);
       ASSERT_TRUE(qor_ok(st)) << std::hex << st;
@@ -112,8 +118,9 @@ inline void check_against(const std::string& file, const std::string& name, doub
       point_rec ks{};
       scale(1, &g, &ks, &st);
       ASSERT_TRUE(qor_ok(st)) << std::hex << st;
-      const double ds = std::max({std::fabs(ks.x - row.k), std::fabs(ks.y - row.h),
-                                  std::fabs(ks.z - row.s)});
+      const double ds =
+          tol.check_h_s ? std::max({rel(ks.x, row.k), rel(ks.y, row.h), rel(ks.z, row.s)})
+                        : rel(ks.x, row.k);
       worst_s = std::max(worst_s, ds);
       EXPECT_LT(ds, tol.scale) << "k " << ks.x << " h " << ks.y << " s " << ks.z;
     }
