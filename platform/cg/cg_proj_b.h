@@ -12,7 +12,8 @@
  *  radius R, with the scale factor applied by the caller), the inverse
  *  routines read them. Points are read from `in` and written to `out`
  *  (which may be `in`); x and y are written, z is left to the caller.
- *  Longitude differences from the central meridian are taken in [-pi, pi].
+ *  Longitude differences from the central meridian are taken in [-pi, pi],
+ *  and the inverse routines return longitudes in [-pi, pi].
  *
  *  Scale routines write per point, from the geographic input:
  *    x = k, the scale along the parallel,

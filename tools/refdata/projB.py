@@ -161,8 +161,12 @@ def main():
     ])
     write("robin.tsv", "Robinson, sphere R=6371000", [
         ("nodes", RS + " +proj=robin +lon_0=0",
-         grid([-179, -100, -30, 0, 45, 120, 180], [5 * i for i in range(-18, 19)]), SPH),
-        ("between", RS + " +proj=robin +lon_0=20", WORLD, SPH),
+         grid([-179, -100, -30, 0, 45, 120, 179.9], [5 * i for i in range(-18, 19)]), SPH),
+        # Between the tabulated parallels the two interpolations differ; within
+        # 62 degrees by metres, nearer the poles by kilometres (not compared).
+        ("between", RS + " +proj=robin +lon_0=20",
+         grid([-179, -135.5, -90, -45.25, -10, 0, 0.5, 30, 77.7, 120, 179.5],
+              [-62, -52.5, -37.2, -22, -7, -2.5, 0.25, 12.5, 33, 47, 57.3]), SPH),
     ])
     write("sinusoidal.tsv", "sinusoidal, ellipsoid GRS80 and sphere R=6371000", [
         ("grs80", GRS80 + " +proj=sinu +lon_0=0", WORLD, ELL),

@@ -76,7 +76,7 @@ void CGbonne_i(double lon0, double lat0, double /*ecc*/, double ecc_sq, double c
       return CG_E_OUTSIDE_DOMAIN;
     }
     if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
-    x = lon0 + dl;
+    x = wrap_lon(lon0 + dl);
     y = phi;
     return CG_S_SUCCESS;
   });

@@ -105,7 +105,7 @@ void CGconic_i(double lon0, double n, double G, double rho0, double b0, double i
     if (std::fabs(arcv / b0) > half_pi * (1 + 1e-15)) return CG_E_OUTSIDE_DOMAIN;
     const double dl = th / n;
     if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
-    x = lon0 + dl;
+    x = wrap_lon(lon0 + dl);
     y = std::clamp(arc_lat(m, arcv), -half_pi, half_pi);
     return CG_S_SUCCESS;
   });

@@ -116,7 +116,7 @@ void CGeckertIV_i(double lon0, double y0, std::int32_t count, const point_rec* i
     }
     const double dl = p.x / (cx * (1 + ct));
     if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
-    x = lon0 + dl;
+    x = wrap_lon(lon0 + dl);
     y = std::copysign(phi_abs, p.y + y0);
     return CG_S_SUCCESS;
   });

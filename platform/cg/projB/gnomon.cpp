@@ -52,13 +52,13 @@ void CGgnomon_i(double lon0, double /*lat0*/, double sin_lat0, double cos_lat0,
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     const double rho = std::hypot(p.x, p.y);
     if (rho == 0) {
-      x = lon0;
+      x = wrap_lon(lon0);
       y = std::atan2(sin_lat0, cos_lat0);
       return CG_S_SUCCESS;
     }
     const double c = std::atan(rho), sc = std::sin(c), cc = std::cos(c);
     y = std::asin(std::clamp(cc * sin_lat0 + p.y * sc * cos_lat0 / rho, -1.0, 1.0));
-    x = lon0 + std::atan2(p.x * sc, rho * cos_lat0 * cc - p.y * sin_lat0 * sc);
+    x = wrap_lon(lon0 + std::atan2(p.x * sc, rho * cos_lat0 * cc - p.y * sin_lat0 * sc));
     return CG_S_SUCCESS;
   });
 }

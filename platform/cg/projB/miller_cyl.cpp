@@ -50,7 +50,7 @@ void CGmiller_cyl_i(double lon0, double y0, std::int32_t count, const point_rec*
     if (!lat_ok(phi) || std::fabs(p.y + y0) > miller_y(half_pi) * (1 + 1e-14) ||
         std::fabs(p.x) > pi * (1 + 1e-15))
       return CG_E_OUTSIDE_DOMAIN;
-    x = lon0 + p.x;
+    x = wrap_lon(lon0 + p.x);
     y = std::clamp(phi, -half_pi, half_pi);
     return CG_S_SUCCESS;
   });

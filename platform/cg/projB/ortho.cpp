@@ -81,7 +81,7 @@ void CGortho_i(double /*a*/, double ecc, double lon0, double /*lat0*/, double c3
     if (!(disc >= 0)) return CG_E_OUTSIDE_DOMAIN;
     const double t = -2 * c / (b + std::sqrt(disc));
     const double gx = px + t * c328, gz = pz + t * c320;
-    x = lon0 + std::atan2(py, gx);
+    x = wrap_lon(lon0 + std::atan2(py, gx));
     y = std::atan2(gz, (1 - e2) * std::hypot(gx, py));
     return CG_S_SUCCESS;
   });

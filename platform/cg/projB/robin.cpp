@@ -100,7 +100,7 @@ void CGrobin_i(const double* nodes, const double* y_table, const double* x_table
     const double X = table_eval(phi, nodes, x_table, table_rows, nullptr);
     const double dl = p.x / (fxc * X);
     if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
-    x = lon0 + dl;
+    x = wrap_lon(lon0 + dl);
     y = std::copysign(phi, p.y + y0);
     return CG_S_SUCCESS;
   });

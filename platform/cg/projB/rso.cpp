@@ -138,7 +138,7 @@ void CGrso_i(double c400, double az, double c384, double c392, double c416, doub
     const double U = (V * k.cg + S * k.sg) / T;
     if (std::fabs(U) >= 1 - 1e-15) {
       y = std::copysign(half_pi, U);
-      x = k.lon0n;
+      x = wrap_lon(k.lon0n);
       return CG_S_SUCCESS;
     }
     const double t = std::pow(k.E / std::sqrt((1 + U) / (1 - U)), 1 / k.B);
@@ -152,7 +152,7 @@ void CGrso_i(double c400, double az, double c384, double c392, double c416, doub
       phi = nphi;
     }
     if (!conv) return CG_E_NO_CONVERGENCE;
-    x = k.lon0n - std::atan2(S * k.cg - V * k.sg, std::cos(u / k.ArB)) / k.B;
+    x = wrap_lon(k.lon0n - std::atan2(S * k.cg - V * k.sg, std::cos(u / k.ArB)) / k.B);
     y = phi;
     return CG_S_SUCCESS;
   });

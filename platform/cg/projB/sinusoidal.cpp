@@ -56,7 +56,7 @@ void CGsinusoidal_i(double lon0, double /*lat0*/, double /*ecc*/, double ecc_sq,
       return CG_E_OUTSIDE_DOMAIN;
     }
     if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
-    x = lon0 + dl;
+    x = wrap_lon(lon0 + dl);
     y = phi;
     return CG_S_SUCCESS;
   });

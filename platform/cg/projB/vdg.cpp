@@ -139,7 +139,7 @@ void CGvdg_i(double lon0, double y0, std::int32_t count, const point_rec* in, po
       dl = std::clamp(dl - (j11 * rx - j01 * ry) / det, -pi, pi);
       phi = std::clamp(phi - (-j10 * rx + j00 * ry) / det, -half_pi, half_pi);
     }
-    x = lon0 + dl;
+    x = wrap_lon(lon0 + dl);
     y = phi;
     return CG_S_SUCCESS;
   });

@@ -31,7 +31,10 @@ struct ref_row {
 };
 
 inline std::vector<ref_row> load_rows(const std::string& file, const std::string& name) {
-  std::ifstream f(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/" + file);
+#ifndef PBTEST_DATA_DIR
+#define PBTEST_DATA_DIR QOR_TEST_SOURCE_DIR "/tests/data/"
+#endif
+  std::ifstream f(std::string(PBTEST_DATA_DIR) + file);
   EXPECT_TRUE(f.good()) << file;
   std::vector<ref_row> rows;
   std::string line;
