@@ -183,11 +183,14 @@ def main():
          grid([-170, -90, 0, 45, 135], [89.5, 80, 45, 10, 0.5, -0.5, -30]), ELL, False),
         ("sphere_40n", RS + " +proj=ortho +lat_0=40 +lon_0=-100", hemi(-100, 40), SPH),
     ])
+    # Gnomonic: points within 80 degrees of the centre (beyond, the scale
+    # factors run to 1e4 and more and differences lose digits), and points
+    # past 90 degrees, which have no image.
     write("gnomon.tsv", "gnomonic, sphere R=6371000", [
-        ("oblique_40n", RS + " +proj=gnom +lat_0=40 +lon_0=10", hemi(10, 40), SPH),
-        ("equator", RS + " +proj=gnom +lat_0=0 +lon_0=-45", hemi(-45, 0), SPH),
+        ("oblique_40n", RS + " +proj=gnom +lat_0=40 +lon_0=10", gnom_pts(hemi(10, 40), 10, 40), SPH),
+        ("equator", RS + " +proj=gnom +lat_0=0 +lon_0=-45", gnom_pts(hemi(-45, 0), -45, 0), SPH),
         ("south_pole", RS + " +proj=gnom +lat_0=-90 +lon_0=0",
-         grid([-170, -90, 0, 45, 135], [-89.5, -80, -45, -10, -0.5, 0.5, 30]), SPH),
+         grid([-170, -90, 0, 45, 135], [-89.5, -80, -45, -10, 0.5, 30]), SPH),
     ])
     conic_pts = lambda lon0, lats: near(lon0, 0, [-150, -100, -45, -7, 0, 12, 60, 110, 170], lats)
     write("conic.tsv", "equidistant conic, ellipsoid GRS80", [
@@ -204,11 +207,10 @@ def main():
         ("werner", GRS80 + " +proj=bonne +lat_1=90 +lon_0=0",
          grid([-179, -120, -45, 0, 30, 100, 170], [-85, -45, 0, 30, 60, 80]), ELL),
     ])
-    g0 = 53 + 7 / 60 + 48.3685 / 3600   # rectified grid angle of the RSO Borneo (EPSG 29873)
     a0 = 53 + 18 / 60 + 56.9537 / 3600
     write("rso.tsv", "rectified skew orthomorphic (PROJ omerc, variant B, gamma = skew angle at the centre)", [
-        ("borneo", "+proj=omerc +lat_0=4 +lonc=115 +alpha=%.12f +gamma=%.12f +k_0=1 +a=6377298.556 +rf=300.8017"
-         % (a0, g0), near(115, 4, [-12, -6, -1, 0, 2.5, 7, 13], [-10, -4, 0, 1.5, 6, 12, 18]),
+        ("borneo", "+proj=omerc +lat_0=4 +lonc=115 +alpha=%.12f +gamma=%.15f +k_0=1 +a=6377298.556 +rf=300.8017"
+         % (a0, math.degrees(skew_angle((lambda f: f * (2 - f))(1 / 300.8017), 4, a0))), near(115, 4, [-12, -6, -1, 0, 2.5, 7, 13], [-10, -4, 0, 1.5, 6, 12, 18]),
          ("ellipsoid", 6377298.556, (lambda f: f * (2 - f))(1 / 300.8017))),
         ("south", GRS80 + " +proj=omerc +lat_0=-20 +lonc=140 +alpha=-30 +gamma=%.15f +k_0=1"
          % math.degrees(skew_angle(E2_GRS80, -20, -30)),
@@ -217,6 +219,14 @@ def main():
          % math.degrees(skew_angle(E2_GRS80, 35, 120)),
          near(-20, 35, [-15, -5, 0, 3, 9, 16], [-15, -6, 0, 4, 12]), ELL),
     ])
+
+
+def gnom_pts(pts, lon0, lat0):
+    def dist(lo, la):
+        p, p0, dl = math.radians(la), math.radians(lat0), math.radians(lo - lon0)
+        return math.degrees(math.acos(max(-1, min(1, math.sin(p) * math.sin(p0) +
+                                              math.cos(p) * math.cos(p0) * math.cos(dl)))))
+    return [(lo, la) for lo, la in pts if dist(lo, la) <= 80 or dist(lo, la) > 90.5]
 
 
 def vdg_far(pts, lon0):

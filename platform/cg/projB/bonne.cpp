@@ -66,7 +66,7 @@ void CGbonne_i(double lon0, double lat0, double /*ecc*/, double ecc_sq, double c
     const double dy = c320 - p.y;
     const double rho = sg * std::hypot(p.x, dy);
     const double arcv = c328 - rho;
-    if (std::fabs(arcv / m.b0) > half_pi * (1 + 1e-15)) return CG_E_OUTSIDE_DOMAIN;
+    if (std::fabs(arcv / m.b0) > half_pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
     const double phi = std::clamp(arc_lat(m, arcv), -half_pi, half_pi);
     const double par = par_radius(ecc_sq, phi);
     double dl = 0;
@@ -75,7 +75,7 @@ void CGbonne_i(double lon0, double lat0, double /*ecc*/, double ecc_sq, double c
     } else if (std::fabs(p.x) > 1e-12 && rho != 0 && par <= 1e-15) {
       return CG_E_OUTSIDE_DOMAIN;
     }
-    if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
+    if (std::fabs(dl) > pi * (1 + 1e-9)) return CG_E_OUTSIDE_DOMAIN;
     x = wrap_lon(lon0 + dl);
     y = phi;
     return CG_S_SUCCESS;

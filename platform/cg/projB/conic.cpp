@@ -102,9 +102,9 @@ void CGconic_i(double lon0, double n, double G, double rho0, double b0, double i
     const double rho = sg * std::hypot(p.x, dy);
     const double th = rho != 0 ? std::atan2(sg * p.x, sg * dy) : 0.0;
     const double arcv = G - rho;
-    if (std::fabs(arcv / b0) > half_pi * (1 + 1e-15)) return CG_E_OUTSIDE_DOMAIN;
+    if (std::fabs(arcv / b0) > half_pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
     const double dl = th / n;
-    if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
+    if (std::fabs(dl) > pi * (1 + 1e-9)) return CG_E_OUTSIDE_DOMAIN;
     x = wrap_lon(lon0 + dl);
     y = std::clamp(arc_lat(m, arcv), -half_pi, half_pi);
     return CG_S_SUCCESS;

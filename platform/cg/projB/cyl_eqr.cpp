@@ -46,7 +46,7 @@ void CGcyl_eqr_i(double lon0, double lat0, double cos_stp, std::int32_t count,
     if (!(cos_stp > 0)) return CG_E_BAD_PROJ_PARAM;
     const double dl = p.x / cos_stp;
     const double phi = p.y + lat0;
-    if (!lat_ok(phi) || std::fabs(dl) > pi * (1 + 1e-15)) return CG_E_OUTSIDE_DOMAIN;
+    if (!lat_ok(phi) || std::fabs(dl) > pi * (1 + 1e-9)) return CG_E_OUTSIDE_DOMAIN;
     x = wrap_lon(lon0 + dl);
     y = std::clamp(phi, -half_pi, half_pi);
     return CG_S_SUCCESS;

@@ -115,7 +115,7 @@ void CGeckertIV_i(double lon0, double y0, std::int32_t count, const point_rec* i
       phi_abs = abs_lat_from_one_minus_sin(g_delta(dlt) / cp);
     }
     const double dl = p.x / (cx * (1 + ct));
-    if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
+    if (std::fabs(dl) > pi * (1 + 1e-9)) return CG_E_OUTSIDE_DOMAIN;
     x = wrap_lon(lon0 + dl);
     y = std::copysign(phi_abs, p.y + y0);
     return CG_S_SUCCESS;

@@ -48,7 +48,7 @@ void CGmiller_cyl_i(double lon0, double y0, std::int32_t count, const point_rec*
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     const double phi = 1.25 * std::atan(std::sinh(0.8 * (p.y + y0)));
     if (!lat_ok(phi) || std::fabs(p.y + y0) > miller_y(half_pi) * (1 + 1e-14) ||
-        std::fabs(p.x) > pi * (1 + 1e-15))
+        std::fabs(p.x) > pi * (1 + 1e-9))
       return CG_E_OUTSIDE_DOMAIN;
     x = wrap_lon(lon0 + p.x);
     y = std::clamp(phi, -half_pi, half_pi);

@@ -116,7 +116,7 @@ void CGmollweide_i(double lon0, double y0, std::int32_t count, const point_rec* 
     } else if (std::fabs(p.x) > 1e-12) {
       return CG_E_OUTSIDE_DOMAIN;
     }
-    if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
+    if (std::fabs(dl) > pi * (1 + 1e-9)) return CG_E_OUTSIDE_DOMAIN;
     x = wrap_lon(lon0 + dl);
     y = std::copysign(phi_abs, p.y + y0);
     return CG_S_SUCCESS;

@@ -99,7 +99,7 @@ void CGrobin_i(const double* nodes, const double* y_table, const double* x_table
     const double phi = std::min(nodes[i] + t, half_pi);
     const double X = table_eval(phi, nodes, x_table, table_rows, nullptr);
     const double dl = p.x / (fxc * X);
-    if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
+    if (std::fabs(dl) > pi * (1 + 1e-9)) return CG_E_OUTSIDE_DOMAIN;
     x = wrap_lon(lon0 + dl);
     y = std::copysign(phi, p.y + y0);
     return CG_S_SUCCESS;

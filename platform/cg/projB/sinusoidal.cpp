@@ -46,7 +46,7 @@ void CGsinusoidal_i(double lon0, double /*lat0*/, double /*ecc*/, double ecc_sq,
   const meridian m = make_meridian(ecc_sq);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     const double arcv = p.y + m0;
-    if (std::fabs(arcv / m.b0) > half_pi * (1 + 1e-15)) return CG_E_OUTSIDE_DOMAIN;
+    if (std::fabs(arcv / m.b0) > half_pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
     const double phi = std::clamp(arc_lat(m, arcv), -half_pi, half_pi);
     const double par = par_radius(ecc_sq, phi);
     double dl = 0;
@@ -55,7 +55,7 @@ void CGsinusoidal_i(double lon0, double /*lat0*/, double /*ecc*/, double ecc_sq,
     } else if (std::fabs(p.x) > 1e-12) {
       return CG_E_OUTSIDE_DOMAIN;
     }
-    if (std::fabs(dl) > pi * (1 + 1e-12)) return CG_E_OUTSIDE_DOMAIN;
+    if (std::fabs(dl) > pi * (1 + 1e-9)) return CG_E_OUTSIDE_DOMAIN;
     x = wrap_lon(lon0 + dl);
     y = phi;
     return CG_S_SUCCESS;
