@@ -2,6 +2,14 @@
  *  for projections known to the library only through the program's forward
  *  function.
  *
+ *  Source: Newton's method with finite-difference Jacobians; the scale
+ *  factors from the first fundamental forms (Snyder, USGS PP 1395 (1987),
+ *  eqs. 4-12 to 4-14 with the ellipsoid's radii 4-18, 4-19).
+ *  Deviations: none (the differentiation and the derivation of k, h, s are
+ *  the library's choice).
+ *  Domain: whatever the callback accepts; at a pole the parallel scale is
+ *  undefined (CG_E_SCALE_UNDEFINED).
+ *
  *  CGgeneric_i: damped Newton iteration on (lon, lat) with the Jacobian of
  *  the forward by central differences (step 1e-6 rad, one-sided at a pole);
  *  each step is halved (at most 30 times) until the plane residual drops and
