@@ -17,6 +17,10 @@ inline constexpr std::int16_t MSG_FIELD_ERROR = 6;
 inline constexpr std::size_t QOR_PATH_MAX = 260;    // path buffers
 inline constexpr std::size_t QOR_ENV_MAX = 1000;    // environment values are read through this
 inline constexpr std::size_t QOR_MSG_TEXT_MAX = 256;
+// Longest QORDIR value accepted: the family message-file path
+// "<QORDIR>/cfg/orvdpmsg.msg" must fit a 128-byte slot, and every other path
+// (catalogue folder plus a file name of up to 140 characters) 260 bytes.
+inline constexpr std::size_t QOR_QORDIR_MAX = 110;
 
 // Message texts. text: a buffer of at least QOR_MSG_TEXT_MAX bytes.
 void QORget_msg_text(qor_status code, char* text, qor_status* status);
@@ -48,6 +52,8 @@ int QORshow_coded_msg5(qor_status code, int zero, ...);
 int QORshow_coded_msg6(qor_status code, int zero, ...);
 
 // Folders (buffers of QOR_PATH_MAX bytes): "<QORDIR>/cfg/" and "<QORDIR>/cfg/pf/".
+// QOR_E_NO_QORDIR when QORDIR is unset or empty, QOR_E_QORDIR_TOO_LONG when it
+// is longer than QOR_QORDIR_MAX; the buffer is untouched then.
 void QORget_cfg_dir(char* buffer, qor_status* status);
 void QORget_pf_dir(char* buffer, qor_status* status);
 // Environment: copies the value into dest (dest_size bytes); a variable that is

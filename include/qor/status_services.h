@@ -17,3 +17,7 @@ inline constexpr qor_status QOR_E_NO_QORDIR = 0x8848192u;
 inline constexpr qor_status QOR_E_MSG_FILES = 0x884821au;
 // No text for a code; also a coded message-field writer that could not format.
 inline constexpr qor_status QOR_E_NO_TEXT = 0x8848222u;
+// QORDIR is longer than QOR_QORDIR_MAX characters: the paths built from it would not fit.
+inline constexpr qor_status QOR_E_QORDIR_TOO_LONG = 0x884f00au;
+// The host could not supply the active design file's name (DGNNAM).
+inline constexpr qor_status QOR_E_NO_DGNNAM = 0x884f012u;

@@ -1,0 +1,58 @@
+/*  Status codes of the coordinate-system model (facility 0x884): units of
+ *  measure, display formats and the text of values.
+ *
+ *  QOR_S_SUCCESS (0x8848009) and QOR_E_NOT_APPLICABLE (0x884808a, no such
+ *  unit name or index; a value or operation that does not apply) are in
+ *  status_services.h.
+ */
+#pragma once
+
+#include "qor/status_services.h"
+
+// Text of a value or coordinate could not be read (empty, or refused).
+inline constexpr qor_status QOR_E_BAD_TEXT = 0x8848092u;
+
+// ---- units tables -------------------------------------------------------------
+// A units file could not be opened.
+inline constexpr qor_status QOR_E_UOM_OPEN = 0x884842au;
+// A table holds its maximum of rows; reading stopped (success with a warning).
+inline constexpr qor_status QOR_W_UOM_LIN_FULL = 0x8848043u;
+inline constexpr qor_status QOR_W_UOM_ANG_FULL = 0x884804bu;
+inline constexpr qor_status QOR_W_UOM_AREA_FULL = 0x8848053u;
+inline constexpr qor_status QOR_W_UOM_VOL_FULL = 0x884805bu;
+// A units file holds more rows than its table: nothing is loaded.
+inline constexpr qor_status QOR_E_UOM_TOO_MANY = 0x884b002u;
+// A line of a units file is not "<name> <factor>" (or is longer than 254
+// characters, or its name longer than 15): nothing is loaded.
+inline constexpr qor_status QOR_E_UOM_BAD_LINE = 0x884b00au;
+// A unit name appears twice in one units file: nothing is loaded.
+inline constexpr qor_status QOR_E_UOM_DUPLICATE = 0x884b012u;
+// A factor is not a finite number greater than 0: nothing is loaded.
+inline constexpr qor_status QOR_E_UOM_BAD_FACTOR = 0x884b01au;
+
+// ---- working and paper units -----------------------------------------------------
+// Working-unit xy or z unit not found (or not "DG" for a geographic primary).
+inline constexpr qor_status QOR_E_WU_UNIT = 0x884823au;
+// Paper scale: not a positive number.
+inline constexpr qor_status QOR_E_PU_SCALE = 0x88480bau;
+// Paper scale: the UORs per paper unit would leave 1..4294966240.
+inline constexpr qor_status QOR_E_PU_SCALE_RANGE = 0x88483fau;
+// Paper resolution: not a number in 1..4294966240.
+inline constexpr qor_status QOR_E_PU_RESOLUTION = 0x88483eau;
+// Paper unit: no such linear unit.
+inline constexpr qor_status QOR_E_PU_UNIT = 0x88483dau;
+// Paper unit: the UORs per paper unit would leave 1..4294966240.
+inline constexpr qor_status QOR_E_PU_UNIT_RANGE = 0x88483f2u;
+
+// ---- display formats: a unit name the slot's table does not hold -------------------
+inline constexpr qor_status QOR_E_FMT_GEO_UNIT = 0x88480cau;    // slot 0 (angular)
+inline constexpr qor_status QOR_E_FMT_PROJ_UNIT = 0x88480d2u;   // slot 1
+inline constexpr qor_status QOR_E_FMT_HGT_UNIT = 0x88480dau;    // slot 2
+inline constexpr qor_status QOR_E_FMT_XYZ_UNIT = 0x88480e2u;    // slot 3
+inline constexpr qor_status QOR_E_FMT_DIS_UNIT = 0x88480eau;    // slots 4 and 8
+inline constexpr qor_status QOR_E_FMT_ANG_UNIT = 0x88480f2u;    // slot 5 (angular)
+inline constexpr qor_status QOR_E_FMT_AREA_UNIT = 0x884825au;   // slots 6 and 13
+inline constexpr qor_status QOR_E_FMT_VOL_UNIT = 0x8848262u;    // slots 7 and 14
+inline constexpr qor_status QOR_E_FMT_OTHER_UNIT = 0x884826au;  // slots 9..12
+// Precision: not one number in 0..16.
+inline constexpr qor_status QOR_E_FMT_PREC = 0x88482e2u;

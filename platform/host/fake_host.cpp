@@ -1,0 +1,217 @@
+/*  The in-process fake host: host.h implemented on HostCore, for unit tests.
+ *
+ *  Source: our own test stand-in; behaves as the qorhost console does, but
+ *  a wait that finds no more input returns FAKE_HOST_END.
+ */
+#include "platform/host/fake_host.h"
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+#include "platform/host/host_core.h"
+
+namespace {
+
+struct Fake {
+  std::deque<std::string> input;
+  std::vector<std::string> lines;
+  std::vector<std::string> calls;
+  std::unique_ptr<qorhost::HostCore> core;
+  host_key_in_filter_fn filter = nullptr;
+  host_hook_fn on_exit = nullptr;
+  host_hook_fn on_new_design = nullptr;
+  std::string table_path;
+  std::uint32_t mask[2] = {0, 0};
+  int wake_mask = 0;
+  bool input_enabled = false;
+  int depth = 0;  // inside a wait
+};
+
+Fake& storage() {
+  static Fake f;
+  return f;
+}
+
+Fake& fake() {
+  Fake& f = storage();
+  if (!f.core) fake_host_reset();
+  return f;
+}
+
+void log_call(const std::string& c) { fake().calls.push_back(c); }
+
+qorhost::HostHooks hooks() {
+  Fake& f = fake();
+  qorhost::HostHooks h;
+  if (f.filter)
+    h.filter = [fn = f.filter](input_rec& rec, const std::string& text) {
+      return fn(rec.bytes, text.c_str());
+    };
+  if (f.on_new_design) h.on_new_design = [fn = f.on_new_design] { fn(); };
+  return h;
+}
+
+int do_wait(bool top, input_rec* rec, char* sender) {
+  Fake& f = fake();
+  auto h = hooks();
+  ++f.depth;
+  input_rec local{};
+  const int r = f.core->wait(top, rec != nullptr ? *rec : local, sender, h);
+  --f.depth;
+  return r == qorhost::WAIT_END ? FAKE_HOST_END : r;
+}
+
+}  // namespace
+
+void fake_host_reset() {
+  Fake& f = storage();
+  f = Fake{};
+  f.core = std::make_unique<qorhost::HostCore>(
+      [](const std::string& l) {
+        Fake& g = fake();
+        g.lines.push_back(l);
+      },
+      [](std::string& line) {
+        Fake& g = fake();
+        if (g.input.empty()) return false;
+        line = g.input.front();
+        g.input.pop_front();
+        return true;
+      },
+      [](const std::string& note) { fake().lines.push_back("note: " + note); });
+}
+
+bool fake_host_open_design(const std::string& path) {
+  std::string error;
+  return fake().core->open_design(path, error);
+}
+void fake_host_input(const std::string& line) { fake().input.push_back(line); }
+void fake_host_box_answer(int answer) { fake().core->add_box_answer(answer); }
+std::string fake_host_field(int n) { return fake().core->field(n); }
+std::vector<std::string> fake_host_lines() { return fake().lines; }
+std::vector<std::string> fake_host_calls() { return fake().calls; }
+std::vector<std::vector<unsigned char>> fake_host_queued() { return fake().core->queued_log; }
+std::vector<std::string> fake_host_key_ins() { return fake().core->key_in_log; }
+std::vector<fake_host_box> fake_host_boxes() {
+  std::vector<fake_host_box> out;
+  for (const auto& b : fake().core->box_log) out.push_back({b.caption, b.text, b.buttons, b.answer});
+  return out;
+}
+bool fake_host_parseall() { return fake().core->parseall(); }
+std::string fake_host_command_table() { return fake().table_path; }
+std::string fake_host_task_id() { return fake().core->task_id(); }
+void fake_host_class_mask(std::uint32_t& w0, std::uint32_t& w1) {
+  w0 = fake().mask[0];
+  w1 = fake().mask[1];
+}
+int fake_host_wake_mask() { return fake().wake_mask; }
+bool fake_host_input_enabled() { return fake().input_enabled; }
+void fake_host_set_setting(const std::string& name, const void* bytes, std::size_t n) {
+  fake().core->put_setting(name, bytes, n);
+}
+void fake_host_set_setting_text(const std::string& name, const std::string& text) {
+  fake().core->put_setting_text(name, text);
+}
+void fake_host_remove_setting(const std::string& name) { fake().core->remove_setting(name); }
+std::optional<std::vector<unsigned char>> fake_host_setting(const std::string& name) {
+  return fake().core->setting(name);
+}
+host_key_in_filter_fn fake_host_key_in_filter() { return fake().filter; }
+host_hook_fn fake_host_exit_handler() { return fake().on_exit; }
+host_hook_fn fake_host_new_design_handler() { return fake().on_new_design; }
+
+extern "C" {
+
+std::int16_t host_attach(int, const char*, const char*, const char* prompt, int, int, int) {
+  log_call(std::string("host_attach ") + (prompt != nullptr ? prompt : ""));
+  return 0;
+}
+void host_detach(std::int16_t r) { log_call("host_detach " + std::to_string(r)); }
+void host_end_input() { log_call("host_end_input"); }
+void host_set_task_id(const char* id) {
+  log_call(std::string("host_set_task_id ") + id);
+  fake().core->set_task_id(id);
+}
+void host_get_tcb_var(const char* name, int max_words, void* value, std::int16_t* status) {
+  log_call(std::string("host_get_tcb_var ") + name);
+  const std::int16_t s = fake().core->get_setting(name, max_words, value);
+  if (status != nullptr) *status = s;
+}
+void host_set_tcb_var(const char* name, int max_words, const void* value, std::int16_t* status) {
+  log_call(std::string("host_set_tcb_var ") + name);
+  const std::int16_t s = fake().core->set_setting(name, max_words, value);
+  if (status != nullptr) *status = s;
+}
+std::int16_t host_load_command_table(const char* path) {
+  log_call(std::string("host_load_command_table ") + path);
+  fake().table_path = path;
+  return fake().core->load_command_table(path);
+}
+void host_set_key_in_filter(host_key_in_filter_fn hook) {
+  log_call("host_set_key_in_filter");
+  fake().filter = hook;
+}
+void host_set_exit_handler(host_hook_fn hook) {
+  log_call("host_set_exit_handler");
+  fake().on_exit = hook;
+}
+void host_set_new_design_handler(host_hook_fn hook) {
+  log_call("host_set_new_design_handler");
+  fake().on_new_design = hook;
+}
+void host_set_command_class_mask(const void*, std::uint32_t w0, std::uint32_t w1) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "host_set_command_class_mask 0x%08x 0x%08x", w0, w1);
+  log_call(buf);
+  fake().mask[0] = w0;
+  fake().mask[1] = w1;
+  fake().core->set_class_mask(w0, w1);
+}
+void host_enable_input_delivery() {
+  log_call("host_enable_input_delivery");
+  fake().input_enabled = true;
+}
+void host_set_input_wake_mask(int mask) {
+  log_call("host_set_input_wake_mask " + std::to_string(mask));
+  fake().wake_mask = mask;
+}
+int host_wait_top_level_input(input_rec* rec, char* sender, host_idle_fn) {
+  return do_wait(true, rec, sender);
+}
+int host_wait_command_input(input_rec* rec, int, host_idle_fn) {
+  return do_wait(false, rec, nullptr);
+}
+void host_begin_command(const char* sender) {
+  log_call(std::string("host_begin_command ") + (sender != nullptr ? sender : ""));
+}
+void host_finish_command(int result, void* record) {
+  log_call("host_finish_command " + std::to_string(result));
+  fake().core->finish_command(result, record);
+}
+void host_start_command() { log_call("host_start_command"); }
+void host_end_command(const char* task) {
+  log_call(std::string("host_end_command ") + (task != nullptr ? task : ""));
+}
+std::int16_t host_queue_input(const void* record, int nbytes) {
+  log_call("host_queue_input " + std::to_string(nbytes));
+  return fake().core->queue_input(record, nbytes);
+}
+std::int16_t host_send_key_in(char*, const char* key_in) {
+  log_call(std::string("host_send_key_in ") + key_in);
+  return fake().core->send_key_in(key_in);
+}
+std::int16_t host_show_message(std::int16_t field, const void*, const char* text,
+                               std::int16_t* status) {
+  const std::int16_t s = fake().core->show_message(field, text != nullptr ? text : "");
+  if (status != nullptr) *status = s;
+  return s;
+}
+int host_show_msg_box(const char* caption, const char* text, int buttons) {
+  log_call("host_show_msg_box");
+  return fake().core->show_msg_box(caption != nullptr ? caption : "", text != nullptr ? text : "",
+                                   buttons);
+}
+
+}  // extern "C"

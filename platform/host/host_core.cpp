@@ -1,0 +1,591 @@
+/*  The host's own state and behaviour (see host_core.h).
+ *
+ *  Source: our console stand-in for the CAD host, written from what the
+ *  program expects of its host.
+ *  Domain: classic 16-bit-word design files; one program attached.
+ */
+#include "platform/host/host_core.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qorhost {
+namespace {
+
+std::string trim(const std::string& s) {
+  const auto a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  const auto b = s.find_last_not_of(" \t\r\n");
+  return s.substr(a, b - a + 1);
+}
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::vector<std::string> split_words(const std::string& s) {
+  std::vector<std::string> w;
+  std::istringstream in(s);
+  std::string x;
+  while (in >> x) w.push_back(x);
+  return w;
+}
+
+// Normalised host key-in: lower case, single blanks.
+std::string normal_key_in(const std::string& s) {
+  std::string out;
+  for (const auto& w : split_words(s)) {
+    if (!out.empty()) out += ' ';
+    out += lower(w);
+  }
+  return out;
+}
+
+std::uint16_t word_at(const unsigned char* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+// 32-bit integer stored as two little-endian words, high word first.
+std::uint32_t middle_u32(const unsigned char* p) {
+  return (static_cast<std::uint32_t>(word_at(p)) << 16) | word_at(p + 2);
+}
+
+bool parse_number(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end != nullptr && *end == '\0' && std::isfinite(v);
+}
+
+}  // namespace
+
+double vax_d_to_double(const unsigned char* b) {
+  const std::uint16_t w0 = word_at(b), w1 = word_at(b + 2), w2 = word_at(b + 4),
+                      w3 = word_at(b + 6);
+  const int sign = w0 >> 15;
+  const int exp = (w0 >> 7) & 0xff;
+  if (exp == 0) return 0.0;
+  const std::uint64_t frac = (static_cast<std::uint64_t>(w0 & 0x7f) << 48) |
+                             (static_cast<std::uint64_t>(w1) << 32) |
+                             (static_cast<std::uint64_t>(w2) << 16) | w3;
+  const double v = std::ldexp(static_cast<double>((std::uint64_t{1} << 55) | frac), exp - 128 - 56);
+  return sign ? -v : v;
+}
+
+bool read_design_header(const std::string& path, DesignInfo& info, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open the design file";
+    return false;
+  }
+  unsigned char h[1536];
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) {
+    error = "too short for a design file";
+    return false;
+  }
+  const std::uint16_t w0 = word_at(h), w1 = word_at(h + 2);
+  if (((w0 >> 8) & 0x7f) != 9 || w1 != 766) {
+    error = "not a design file (no settings element at its start)";
+    return false;
+  }
+  DesignInfo d;
+  std::error_code ec;
+  d.path = std::filesystem::absolute(path, ec).lexically_normal().string();
+  if (ec) d.path = path;
+  d.is_3d = ((w0 >> 6) & 3) == 3;
+  d.mu_df = middle_u32(h + 1108);
+  d.sub_per_master = static_cast<std::int32_t>(middle_u32(h + 1112));
+  d.uor_per_sub = static_cast<std::int32_t>(middle_u32(h + 1116));
+  std::memcpy(d.mu_label, h + 1120, 2);
+  std::memcpy(d.su_label, h + 1122, 2);
+  for (int i = 0; i < 3; ++i) d.origin[i] = vax_d_to_double(h + 1240 + 8 * i);
+  info = d;
+  return true;
+}
+
+bool load_command_table(const std::string& path, std::vector<CommandEntry>& table,
+                        std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot open the command table";
+    return false;
+  }
+  std::vector<CommandEntry> t;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    const std::string s = trim(line);
+    if (s.empty() || s[0] == '#') continue;
+    auto words = split_words(s);
+    const auto fail = [&](const std::string& why) {
+      error = path + ":" + std::to_string(n) + ": " + why;
+      return false;
+    };
+    if (words.size() < 2 || words[0].size() < 3 || lower(words[0].substr(0, 2)) != "0x")
+      return fail("expected a command number such as 0x01010000 and its key-in words");
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(words[0].c_str() + 2, &end, 16);
+    if (*end != '\0' || v > 0xffffffffUL) return fail("bad command number");
+    CommandEntry e;
+    e.number = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    for (std::size_t i = 1; i < words.size(); ++i) e.words.push_back(lower(words[i]));
+    for (const auto& other : t)
+      if (other.words == e.words) return fail("key-in words given twice");
+    t.push_back(std::move(e));
+  }
+  table = std::move(t);
+  return true;
+}
+
+const CommandEntry* find_command(const std::vector<CommandEntry>& table, const std::string& key_in,
+                                 std::string& rest) {
+  // Split the key-in into words, remembering where each ends.
+  std::vector<std::pair<std::string, std::size_t>> words;
+  std::size_t i = 0;
+  while (i < key_in.size()) {
+    while (i < key_in.size() && std::isspace(static_cast<unsigned char>(key_in[i]))) ++i;
+    if (i >= key_in.size()) break;
+    const std::size_t a = i;
+    while (i < key_in.size() && !std::isspace(static_cast<unsigned char>(key_in[i]))) ++i;
+    words.emplace_back(lower(key_in.substr(a, i - a)), i);
+  }
+  const CommandEntry* best = nullptr;
+  for (const auto& e : table) {
+    if (e.words.size() > words.size()) continue;
+    if (best != nullptr && best->words.size() >= e.words.size()) continue;
+    bool match = true;
+    for (std::size_t k = 0; k < e.words.size() && match; ++k) match = e.words[k] == words[k].first;
+    if (match) best = &e;
+  }
+  if (best == nullptr) return nullptr;
+  std::size_t from = words[best->words.size() - 1].second;
+  while (from < key_in.size() && std::isspace(static_cast<unsigned char>(key_in[from]))) ++from;
+  rest = key_in.substr(from);
+  return best;
+}
+
+InputLine parse_input_line(const std::string& raw) {
+  InputLine in;
+  const std::string s = trim(raw);
+  if (s.empty() || s[0] == '#') return in;
+  if (s[0] != ':') {
+    in.kind = InputLine::KeyIn;
+    in.text = s;
+    return in;
+  }
+  std::string body = s.substr(1);
+  std::replace(body.begin(), body.end(), ',', ' ');
+  const auto words = split_words(body);
+  const std::string verb = words.empty() ? "" : lower(words[0]);
+  const auto bad = [&](const std::string& why) {
+    in.kind = InputLine::Bad;
+    in.text = why;
+    return in;
+  };
+  if (verb == "point" || verb == "point-mu") {
+    if (words.size() != 3 && words.size() != 4) return bad(":" + verb + " takes X Y [Z]");
+    for (std::size_t k = 1; k < words.size(); ++k)
+      if (!parse_number(words[k], in.xyz[k - 1])) return bad("not a number: " + words[k]);
+    in.kind = InputLine::Point;
+    in.master_units = verb == "point-mu";
+    in.has_z = words.size() == 4;
+    return in;
+  }
+  if (verb == "reset" && words.size() == 1) {
+    in.kind = InputLine::Reset;
+    return in;
+  }
+  if (verb == "exit" && words.size() == 1) {
+    in.kind = InputLine::Exit;
+    return in;
+  }
+  if (verb == "answer" && words.size() == 2) {
+    in.kind = InputLine::Answer;
+    in.text = lower(words[1]);
+    return in;
+  }
+  if (verb == "design") {
+    const std::string path = trim(s.substr(s.find_first_of(" \t") == std::string::npos
+                                               ? s.size()
+                                               : s.find_first_of(" \t")));
+    if (path.empty()) return bad(":design takes a design file");
+    in.kind = InputLine::Design;
+    in.text = path;
+    return in;
+  }
+  return bad("unknown input line: " + s);
+}
+
+const char* input_lines_help() {
+  return "Input lines (from SCRIPT, or else standard input):\n"
+         "  TEXT                  a key-in: offered to the program's key-in filter, then\n"
+         "                        looked up in the command table qorcmds.rsc, then run\n"
+         "                        as a host key-in (exit, set parseall off|on,\n"
+         "                        file design); anything else goes to the program\n"
+         "  :point X Y [Z]        a data point in design units (UORs)\n"
+         "  :point-mu X Y [Z]     a data point in master units\n"
+         "  :reset                a reset\n"
+         "  :design FILE          open another design file\n"
+         "  :answer ok|cancel|yes|no\n"
+         "                        the answer to the message box shown next; without\n"
+         "                        one a script answers with the default button\n"
+         "  :exit, or exit        end the session (so does the end of the input)\n"
+         "  # comment, blank line ignored\n"
+         "Output: every change of a message field as \"[N] text\" (\"[N]\" when cleared),\n"
+         "message boxes as \"box...\" lines, data points the host takes as \"point: X Y Z\".\n";
+}
+
+void make_command_record(input_rec& rec, std::int32_t number, const std::string& args,
+                         const std::string& task_id) {
+  std::memset(rec.bytes, 0, sizeof rec.bytes);
+  const std::size_t n = std::min(args.size(), sizeof rec.bytes - 57);
+  rec_set_i16(rec.bytes, 0, 550);
+  rec_set_i16(rec.bytes, 2, static_cast<std::int16_t>(60 + n));
+  rec_set_i16(rec.bytes, 6, 1);
+  std::strncpy(reinterpret_cast<char*>(rec.bytes + 12), PROGRAM_TASK, 15);
+  rec_set_i32(rec.bytes, 28, TABLE_COMMAND_CLASS);
+  rec_set_i32(rec.bytes, 32, 0);
+  rec_set_i32(rec.bytes, 36, number);
+  std::strncpy(reinterpret_cast<char*>(rec.bytes + 40), task_id.c_str(), 15);
+  std::memcpy(rec.bytes + 56, args.data(), n);
+}
+
+void make_data_point_record(input_rec& rec, std::int32_t x, std::int32_t y, std::int32_t z) {
+  std::memset(rec.bytes, 0, sizeof rec.bytes);
+  rec_set_i16(rec.bytes, 0, 512);
+  rec_set_i16(rec.bytes, 2, 140);
+  const std::int32_t v[3] = {x, y, z};
+  for (int i = 0; i < 3; ++i) {
+    rec_set_i32(rec.bytes, 44 + 4 * i, v[i]);
+    rec_set_i32(rec.bytes, 56 + 4 * i, v[i]);
+  }
+  rec_set_i16(rec.bytes, 72, 1);
+  for (int i = 0; i < 6; ++i) {
+    const double d = v[i % 3];
+    std::memcpy(rec.bytes + 90 + 8 * i, &d, 8);
+  }
+}
+
+HostCore::HostCore(std::function<void(const std::string&)> print,
+                   std::function<bool(std::string&)> next_line,
+                   std::function<void(const std::string&)> note)
+    : print_(std::move(print)), next_line_(std::move(next_line)), note_(std::move(note)) {
+  for (const char* n : {"LSTXOR", "LSTYOR", "LSTZOR"}) {
+    const std::int32_t zero = 0;
+    put_setting(n, &zero, 4);
+  }
+}
+
+bool HostCore::open_design(const std::string& path, std::string& error) {
+  DesignInfo d;
+  if (!read_design_header(path, d, error)) return false;
+  design_ = d;
+  put_setting_text("DGNNAM", d.path);
+  put_setting("MU.CHR", d.mu_label, 2);
+  put_setting("SU.CHR", d.su_label, 2);
+  put_setting("MU.DF", &d.mu_df, 4);
+  put_setting("EU.MU", &d.sub_per_master, 4);
+  put_setting("EU.UOR", &d.uor_per_sub, 4);
+  put_setting("GOXUOR", &d.origin[0], 8);
+  put_setting("GOYUOR", &d.origin[1], 8);
+  put_setting("GOZUOR", &d.origin[2], 8);
+  return true;
+}
+
+void HostCore::put_setting(const std::string& name, const void* bytes, std::size_t n) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  settings_[name] = std::vector<unsigned char>(p, p + n);
+}
+
+void HostCore::put_setting_text(const std::string& name, const std::string& text) {
+  put_setting(name, text.c_str(), text.size() + 1);
+}
+
+std::optional<std::vector<unsigned char>> HostCore::setting(const std::string& name) const {
+  auto it = settings_.find(name);
+  if (it == settings_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::int16_t HostCore::get_setting(const std::string& name, int max_words, void* value) const {
+  auto it = settings_.find(name);
+  if (it == settings_.end()) return 1;  // no such setting
+  if (max_words < 0 || it->second.size() > static_cast<std::size_t>(max_words) * 2)
+    return 2;  // does not fit the caller's buffer
+  std::memcpy(value, it->second.data(), it->second.size());
+  return 0;
+}
+
+std::int16_t HostCore::set_setting(const std::string& name, int max_words, const void* value) {
+  if (max_words <= 0 || max_words > 512 || value == nullptr) return 2;
+  const auto* p = static_cast<const unsigned char*>(value);
+  std::size_t n = static_cast<std::size_t>(max_words) * 2;
+  if (name == "DGNNAM") n = strnlen(reinterpret_cast<const char*>(p), n - 1) + 1;
+  std::vector<unsigned char> v(p, p + n);
+  if (name == "DGNNAM") v.back() = 0;
+  settings_[name] = std::move(v);
+  return 0;
+}
+
+std::int16_t HostCore::show_message(int field, const std::string& text) {
+  if (field < 1 || field > 6) return 1;
+  if (text.size() > FIELD_MAX) return 2;
+  if (fields_[field] == text) return 0;
+  fields_[field] = text;
+  print_("[" + std::to_string(field) + "]" + (text.empty() ? "" : " " + text));
+  return 0;
+}
+
+std::int16_t HostCore::load_command_table(const std::string& path) {
+  std::string error;
+  if (!qorhost::load_command_table(path, table_, error)) {
+    note_("cannot load the command table: " + error);
+    return 1;
+  }
+  return 0;
+}
+
+std::int16_t HostCore::queue_input(const void* record, int nbytes) {
+  if (record == nullptr || nbytes <= 0 || static_cast<std::size_t>(nbytes) > QUEUE_RECORD_MAX)
+    return 1;
+  const auto* p = static_cast<const unsigned char*>(record);
+  std::vector<unsigned char> r(p, p + nbytes);
+  queued_log.push_back(r);
+  queue_.push_back(std::move(r));
+  return 0;
+}
+
+void HostCore::finish_command(int result, const void* record) {
+  if (result != INPUT_COMMAND || record == nullptr) return;
+  const int n = std::clamp<int>(rec_get_i16(record, 2), 0, static_cast<int>(INPUT_REC_SIZE));
+  const auto* p = static_cast<const unsigned char*>(record);
+  queue_.emplace_front(p, p + (n > 0 ? n : static_cast<int>(INPUT_REC_SIZE)));
+}
+
+std::int16_t HostCore::send_key_in(const std::string& text) {
+  const std::string k = normal_key_in(text);
+  key_in_log.push_back(text);
+  if (k == "set parseall off") parseall_ = false;
+  else if (k == "set parseall on") parseall_ = true;
+  else if (k == "file design") {
+    // The host files the open design: nothing is pending in this console.
+  } else {
+    note_("unknown host key-in: " + text);
+    return 1;
+  }
+  return 0;
+}
+
+const char* HostCore::answer_name(int a) {
+  switch (a) {
+    case 1: return "OK";
+    case 2: return "Cancel";
+    case 6: return "Yes";
+    case 7: return "No";
+    default: return "?";
+  }
+}
+
+int HostCore::show_msg_box(const std::string& caption, const std::string& text, int buttons) {
+  static constexpr int kButtons[3][2] = {{1, 1}, {6, 7}, {1, 2}};
+  if (buttons < 0 || buttons > 2) return 0;
+  print_("box: " + caption);
+  std::istringstream lines(text);
+  std::string l;
+  while (std::getline(lines, l)) print_("box| " + l);
+  print_(std::string("box buttons: ") + answer_name(kButtons[buttons][0]) +
+         (buttons == 0 ? "" : std::string("/") + answer_name(kButtons[buttons][1])));
+  int answer = kButtons[buttons][0];
+  std::string word;
+  if (!box_answers_.empty()) {
+    const int a = box_answers_.front();
+    box_answers_.pop_front();
+    if (a == kButtons[buttons][0] || a == kButtons[buttons][1]) answer = a;
+  } else {
+    std::string line;
+    if (interactive) {
+      if (read_line(line)) {
+        const InputLine in = parse_input_line(line);
+        word = in.kind == InputLine::Answer ? in.text : lower(trim(line));
+      }
+    } else if (read_line(line)) {
+      const InputLine in = parse_input_line(line);
+      if (in.kind == InputLine::Answer) word = in.text;
+      else pushed_back_.push_front(line);
+    }
+  }
+  if (!word.empty()) {
+    bool found = false;
+    for (int k = 0; k < 2; ++k)
+      if (lower(answer_name(kButtons[buttons][k])) == word) {
+        answer = kButtons[buttons][k];
+        found = true;
+      }
+    if (!found) note_("answer \"" + word + "\" does not fit the message box; default taken");
+  }
+  print_(std::string("box answer: ") + answer_name(answer));
+  MsgBox b{caption, text, buttons, answer};
+  box_log.push_back(b);
+  return answer;
+}
+
+bool HostCore::read_line(std::string& line) {
+  if (!pushed_back_.empty()) {
+    line = pushed_back_.front();
+    pushed_back_.pop_front();
+    return true;
+  }
+  return next_line_(line);
+}
+
+void HostCore::take_point(const input_rec& rec) {
+  const std::int32_t x = rec_get_i32(rec.bytes, 56), y = rec_get_i32(rec.bytes, 60),
+                     z = rec_get_i32(rec.bytes, 64);
+  put_setting("LSTXOR", &x, 4);
+  put_setting("LSTYOR", &y, 4);
+  put_setting("LSTZOR", &z, 4);
+  print_("point: " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z));
+}
+
+int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& hooks) {
+  auto set_sender = [sender16](const char* s) {
+    if (sender16 != nullptr) {
+      std::memset(sender16, 0, 16);
+      std::strncpy(sender16, s, 15);
+    }
+  };
+  for (;;) {
+    if (exit_requested_ || (hooks.gone && hooks.gone())) return WAIT_END;
+    if (!queue_.empty()) {
+      auto r = std::move(queue_.front());
+      queue_.pop_front();
+      input_rec q{};
+      std::memcpy(q.bytes, r.data(), std::min(r.size(), sizeof q.bytes));
+      const int type = rec_get_i16(q.bytes, 0);
+      if (type == 512) {
+        if (top_level) {
+          take_point(q);
+          continue;
+        }
+        rec = q;
+        set_sender("USER");
+        return INPUT_DATA_POINT;
+      }
+      rec = q;
+      set_sender("USER");
+      return type == 550 ? INPUT_COMMAND : INPUT_OTHER;
+    }
+
+    std::string line;
+    if (!read_line(line)) {
+      exit_requested_ = true;
+      return WAIT_END;
+    }
+    const InputLine in = parse_input_line(line);
+    switch (in.kind) {
+      case InputLine::Empty:
+        continue;
+      case InputLine::Bad:
+        note_(in.text);
+        continue;
+      case InputLine::Answer:
+        note_("answer line with no message box: " + trim(line));
+        continue;
+      case InputLine::Exit:
+        exit_requested_ = true;
+        return WAIT_END;
+      case InputLine::Design: {
+        std::string error;
+        if (!open_design(in.text, error)) {
+          note_("cannot open design file " + in.text + ": " + error);
+          continue;
+        }
+        print_("design: " + std::filesystem::path(in.text).filename().string() +
+               (design_.is_3d ? " (3-D)" : " (2-D)"));
+        if (hooks.on_new_design) hooks.on_new_design();
+        continue;
+      }
+      case InputLine::Reset:
+        if (top_level) continue;  // the host's own null command takes it
+        std::memset(rec.bytes, 0, sizeof rec.bytes);
+        set_sender("USER");
+        return INPUT_RESET;
+      case InputLine::Point: {
+        double v[3] = {in.xyz[0], in.xyz[1], design_.is_3d ? in.xyz[2] : 0.0};
+        std::int32_t iv[3];
+        bool ok = true;
+        for (int k = 0; k < 3; ++k) {
+          double u = v[k];
+          if (in.master_units)
+            u *= static_cast<double>(design_.sub_per_master) * design_.uor_per_sub;
+          u = u < 0 ? std::ceil(u - 0.5) : std::floor(u + 0.5);
+          if (!(u >= -2147483647.0 && u <= 2147483647.0)) ok = false;
+          else iv[k] = static_cast<std::int32_t>(u);
+        }
+        if (!ok) {
+          note_("data point outside the design plane: " + trim(line));
+          continue;
+        }
+        input_rec p{};
+        make_data_point_record(p, iv[0], iv[1], iv[2]);
+        if (top_level) {
+          take_point(p);
+          continue;
+        }
+        rec = p;
+        set_sender("USER");
+        return INPUT_DATA_POINT;
+      }
+      case InputLine::KeyIn:
+        break;
+    }
+
+    // A key-in: the program's filter first, then the command table, then
+    // the host's own key-ins.
+    const std::string& text = in.text;
+    if (text.size() > KEY_IN_MAX) {
+      note_("key-in longer than " + std::to_string(KEY_IN_MAX) + " characters ignored");
+      continue;
+    }
+    if (hooks.filter) {
+      input_rec c{};
+      if (hooks.filter(c, text) == 0) {
+        rec = c;
+        set_sender("USER");
+        return INPUT_COMMAND;
+      }
+    }
+    std::string rest;
+    if (const CommandEntry* e = find_command(table_, text, rest)) {
+      make_command_record(rec, e->number, rest, task_id_);
+      set_sender("USER");
+      return INPUT_COMMAND;
+    }
+    const std::string k = normal_key_in(text);
+    if (k == "exit") {
+      exit_requested_ = true;
+      return WAIT_END;
+    }
+    if (k == "set parseall off" || k == "set parseall on" || k == "file design") {
+      send_key_in(text);
+      key_in_log.pop_back();  // typed by the user, not sent by the program
+      continue;
+    }
+    // Not a command: the program gets it as a key-in while it prompts, and
+    // as unexpected input at the top level.
+    std::memset(rec.bytes, 0, sizeof rec.bytes);
+    std::memcpy(rec.bytes + INPUT_REC_TEXT_OFFSET, text.c_str(), text.size() + 1);
+    rec_set_i16(rec.bytes, 2, static_cast<std::int16_t>(INPUT_REC_TEXT_OFFSET + text.size() + 1));
+    set_sender("USER");
+    return top_level ? INPUT_OTHER : INPUT_KEY_IN;
+  }
+}
+
+}  // namespace qorhost

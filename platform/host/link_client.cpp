@@ -1,0 +1,274 @@
+/*  The program's side of the host interface: every host_* call as a request
+ *  over the link to the qorhost console (see docs/host-link.md).
+ *
+ *  Source: our own transport; the link's socket is inherited from qorhost,
+ *  which names its descriptor in MSGKEY.
+ *  Deviations: without a usable link the program cannot reach its host at
+ *  all, so the first call reports this on standard error and ends the
+ *  process with status 1. When the host closes the link while the program
+ *  waits for input (the host has ended), the process ends with status 0.
+ */
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/host/link_protocol.h"
+
+namespace {
+
+using qorlink::Reader;
+using qorlink::Writer;
+
+struct Client {
+  int fd = -1;
+  bool tried = false;
+  int wait_depth = 0;
+  host_key_in_filter_fn filter = nullptr;
+  host_hook_fn on_exit = nullptr;
+  host_hook_fn on_new_design = nullptr;
+  host_idle_fn idle = nullptr;  // of the wait in progress
+};
+
+Client& client() {
+  static Client c;
+  return c;
+}
+
+[[noreturn]] void link_lost(const char* why) {
+  if (client().wait_depth > 0 && std::strcmp(why, "closed") == 0) std::exit(0);
+  std::fprintf(stderr, "qor: host link %s\n", why);
+  std::exit(1);
+}
+
+int link_fd() {
+  Client& c = client();
+  if (c.fd >= 0) return c.fd;
+  if (!c.tried) {
+    c.tried = true;
+    const char* key = std::getenv("MSGKEY");
+    char* end = nullptr;
+    const long fd = key != nullptr ? std::strtol(key, &end, 10) : -1;
+    if (key != nullptr && *key != '\0' && *end == '\0' && fd >= 0 && fd < 65536 &&
+        ::fcntl(static_cast<int>(fd), F_GETFD) != -1) {
+      c.fd = static_cast<int>(fd);
+      ::fcntl(c.fd, F_SETFD, FD_CLOEXEC);
+      return c.fd;
+    }
+  }
+  std::fprintf(stderr, "qor: MSGKEY does not name a host link; start the program from qorhost\n");
+  std::exit(1);
+}
+
+void answer_callback(std::uint16_t kind, Reader& in) {
+  Client& c = client();
+  Writer out(qorlink::CB_REPLY);
+  switch (kind) {
+    case qorlink::CB_KEY_IN_FILTER: {
+      const std::string text = in.text();
+      input_rec rec{};
+      const int r = c.filter != nullptr ? c.filter(rec.bytes, text.c_str()) : -1;
+      out.i32(r).blob(rec.bytes, sizeof rec.bytes);
+      break;
+    }
+    case qorlink::CB_EXIT:
+      out.i32(c.on_exit != nullptr ? c.on_exit() : 0);
+      break;
+    case qorlink::CB_NEW_DESIGN:
+      out.i32(c.on_new_design != nullptr ? c.on_new_design() : 0);
+      break;
+    case qorlink::CB_IDLE:
+      out.i32(c.idle != nullptr ? c.idle() : INPUT_IDLE);
+      break;
+    default:
+      link_lost("sent an unknown frame");
+  }
+  if (!qorlink::send_frame(link_fd(), out.bytes())) link_lost("closed");
+}
+
+// Sends a request and returns its reply, answering callbacks meanwhile.
+std::vector<unsigned char> call(const Writer& req) {
+  const int fd = link_fd();
+  if (!qorlink::send_frame(fd, req.bytes())) link_lost("closed");
+  std::vector<unsigned char> frame;
+  for (;;) {
+    if (!qorlink::recv_frame(fd, frame)) link_lost("closed");
+    Reader in(frame);
+    const std::uint16_t kind = in.u16();
+    if (kind == qorlink::REPLY) {
+      frame.erase(frame.begin(), frame.begin() + 2);
+      return frame;
+    }
+    answer_callback(kind, in);
+  }
+}
+
+std::int16_t call_i16(const Writer& req) {
+  auto r = call(req);
+  Reader in(r);
+  const std::int16_t v = in.i16();
+  if (in.failed()) link_lost("sent a short reply");
+  return v;
+}
+
+void call_void(const Writer& req) { (void)call(req); }
+
+std::string str(const char* s) { return s != nullptr ? s : ""; }
+
+int wait(bool top, input_rec* rec, char* sender, host_idle_fn idle) {
+  Client& c = client();
+  const host_idle_fn outer = c.idle;
+  c.idle = idle;
+  ++c.wait_depth;
+  Writer req(top ? qorlink::OP_WAIT_TOP_LEVEL_INPUT : qorlink::OP_WAIT_COMMAND_INPUT);
+  req.i32(idle != nullptr ? 1 : 0);
+  auto reply = call(req);
+  --c.wait_depth;
+  c.idle = outer;
+  Reader in(reply);
+  const int result = in.i32();
+  const auto bytes = in.blob();
+  const std::string from = top ? in.text() : std::string();
+  if (in.failed()) link_lost("sent a short reply");
+  if (rec != nullptr) {
+    std::memset(rec->bytes, 0, sizeof rec->bytes);
+    std::memcpy(rec->bytes, bytes.data(), std::min(bytes.size(), sizeof rec->bytes));
+  }
+  if (top && sender != nullptr) {
+    std::memset(sender, 0, 16);
+    std::memcpy(sender, from.data(), std::min<std::size_t>(from.size(), 15));
+  }
+  return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+std::int16_t host_attach(int mode, const char* a, const char* b, const char* prompt, int c, int d,
+                         int e) {
+  Writer req(qorlink::OP_ATTACH);
+  req.i32(mode).text(str(a)).text(str(b)).text(str(prompt)).i32(c).i32(d).i32(e);
+  return call_i16(req);
+}
+
+void host_detach(std::int16_t attach_result) {
+  call_void(Writer(qorlink::OP_DETACH).i16(attach_result));
+}
+
+void host_end_input() { call_void(Writer(qorlink::OP_END_INPUT)); }
+
+void host_set_task_id(const char* task_id) {
+  call_void(Writer(qorlink::OP_SET_TASK_ID).text(str(task_id)));
+}
+
+void host_get_tcb_var(const char* name, int max_words, void* value, std::int16_t* status) {
+  auto r = call(Writer(qorlink::OP_GET_TCB_VAR).text(str(name)).i32(max_words));
+  Reader in(r);
+  const std::int16_t st = in.i16();
+  const auto bytes = in.blob();
+  if (in.failed()) link_lost("sent a short reply");
+  if (st == 0 && value != nullptr && max_words > 0)
+    std::memcpy(value, bytes.data(),
+                std::min(bytes.size(), static_cast<std::size_t>(max_words) * 2));
+  if (status != nullptr) *status = st;
+}
+
+void host_set_tcb_var(const char* name, int max_words, const void* value, std::int16_t* status) {
+  const std::size_t n =
+      value != nullptr && max_words > 0 ? std::min(static_cast<std::size_t>(max_words) * 2,
+                                                   std::size_t{1024})
+                                        : 0;
+  const std::int16_t st =
+      call_i16(Writer(qorlink::OP_SET_TCB_VAR).text(str(name)).i32(max_words).blob(value, n));
+  if (status != nullptr) *status = st;
+}
+
+std::int16_t host_load_command_table(const char* path) {
+  return call_i16(Writer(qorlink::OP_LOAD_COMMAND_TABLE).text(str(path)));
+}
+
+void host_set_key_in_filter(host_key_in_filter_fn hook) {
+  client().filter = hook;
+  call_void(Writer(qorlink::OP_SET_KEY_IN_FILTER).i32(hook != nullptr));
+}
+
+void host_set_exit_handler(host_hook_fn hook) {
+  client().on_exit = hook;
+  call_void(Writer(qorlink::OP_SET_EXIT_HANDLER).i32(hook != nullptr));
+}
+
+void host_set_new_design_handler(host_hook_fn hook) {
+  client().on_new_design = hook;
+  call_void(Writer(qorlink::OP_SET_NEW_DESIGN_HANDLER).i32(hook != nullptr));
+}
+
+void host_set_command_class_mask(const void*, std::uint32_t word0, std::uint32_t word1) {
+  call_void(Writer(qorlink::OP_SET_COMMAND_CLASS_MASK).u32(word0).u32(word1));
+}
+
+void host_enable_input_delivery() { call_void(Writer(qorlink::OP_ENABLE_INPUT_DELIVERY)); }
+
+void host_set_input_wake_mask(int mask) {
+  call_void(Writer(qorlink::OP_SET_INPUT_WAKE_MASK).i32(mask));
+}
+
+int host_wait_top_level_input(input_rec* rec, char* sender, host_idle_fn idle) {
+  return wait(true, rec, sender, idle);
+}
+
+int host_wait_command_input(input_rec* rec, int, host_idle_fn idle) {
+  return wait(false, rec, nullptr, idle);
+}
+
+void host_begin_command(const char* sender) {
+  call_void(Writer(qorlink::OP_BEGIN_COMMAND).text(str(sender)));
+}
+
+void host_finish_command(int result, void* record) {
+  std::size_t n = 0;
+  if (record != nullptr) {
+    const int len = rec_get_i16(record, INPUT_REC_LEN_OFFSET);
+    n = len > 0 ? std::min<std::size_t>(static_cast<std::size_t>(len), INPUT_REC_SIZE)
+                : INPUT_REC_SIZE;
+  }
+  call_void(Writer(qorlink::OP_FINISH_COMMAND).i32(result).blob(record, n));
+}
+
+void host_start_command() { call_void(Writer(qorlink::OP_START_COMMAND)); }
+
+void host_end_command(const char* task_name) {
+  call_void(Writer(qorlink::OP_END_COMMAND).text(str(task_name)));
+}
+
+std::int16_t host_queue_input(const void* record, int nbytes) {
+  if (record == nullptr || nbytes <= 0 || nbytes > 400) return 1;
+  return call_i16(
+      Writer(qorlink::OP_QUEUE_INPUT).blob(record, static_cast<std::size_t>(nbytes)));
+}
+
+std::int16_t host_send_key_in(char*, const char* key_in) {
+  return call_i16(Writer(qorlink::OP_SEND_KEY_IN).text(str(key_in)));
+}
+
+std::int16_t host_show_message(std::int16_t field, const void*, const char* text,
+                               std::int16_t* status) {
+  const std::int16_t st = call_i16(Writer(qorlink::OP_SHOW_MESSAGE).i16(field).text(str(text)));
+  if (status != nullptr) *status = st;
+  return st;
+}
+
+int host_show_msg_box(const char* caption, const char* text, int buttons) {
+  auto r = call(Writer(qorlink::OP_SHOW_MSG_BOX).text(str(caption)).text(str(text)).i32(buttons));
+  Reader in(r);
+  const int answer = in.i32();
+  if (in.failed()) link_lost("sent a short reply");
+  return answer;
+}
+
+}  // extern "C"

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/fake_host.h"
+#include "shell/shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDesign = std::string(QOR_TEST_SOURCE_DIR) + "/../samples/sample_2d.dgn";
+
+class Shell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake_host_reset();
+    ASSERT_TRUE(fake_host_open_design(kDesign));
+    setenv("QORDIR", QOR_TEST_QORDIR, 1);
+  }
+  void TearDown() override {
+    qor_status st;
+    QORclose_message_files(&st);
+  }
+  // Lines the console would print, without the host's own notes.
+  static std::vector<std::string> field_lines() {
+    std::vector<std::string> out;
+    for (const auto& l : fake_host_lines())
+      if (!l.empty() && l[0] == '[') out.push_back(l);
+    return out;
+  }
+  qor_main_state st_{};
+};
+
+TEST_F(Shell, StartUpShowsBannerThenClearsItAndRegistersInOrder) {
+  ASSERT_TRUE(QORstart_up(&st_));
+  EXPECT_EQ(st_.status, QOR_S_SUCCESS);
+  EXPECT_TRUE(st_.have_design_name);
+  EXPECT_EQ(fs::path(st_.design_name).filename(), "sample_2d.dgn");
+  const std::vector<std::string> fields = {"[1] QOR coordinate system manager 04.00.02.00", "[1]"};
+  EXPECT_EQ(field_lines(), fields);
+  const std::vector<std::string> calls = {
+      "host_attach TULM>",
+      "host_get_tcb_var DGNNAM",
+      "host_set_task_id QOR132",
+      "host_set_input_wake_mask 255",
+      "host_load_command_table " + std::string(QOR_TEST_QORDIR) + "/cfg/qorcmds.rsc",
+      "host_set_exit_handler",
+      "host_set_new_design_handler",
+      "host_set_command_class_mask 0x00000000 0x00000000",
+      "host_set_command_class_mask 0x02000002 0x00020000",
+      "host_enable_input_delivery",
+  };
+  EXPECT_EQ(fake_host_calls(), calls);
+  EXPECT_EQ(fake_host_task_id(), "QOR132");
+  EXPECT_EQ(fake_host_exit_handler(), &QORon_host_exit);
+  EXPECT_EQ(fake_host_new_design_handler(), &QORon_new_design);
+  EXPECT_TRUE(fake_host_boxes().empty());
+}
+
+TEST_F(Shell, MissingQordirStopsWithItsErrorLineAndText) {
+  unsetenv("QORDIR");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(QORstart_up(&st_));
+  QORshut_down(&st_);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "QOR: QORDIR environment variable is not defined\n");
+  EXPECT_EQ(field_lines(), std::vector<std::string>{"[6] QOR: Error / QORDIR is not defined"});
+  const auto calls = fake_host_calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "host_end_input");
+  EXPECT_EQ(calls.back(), "host_detach 0");
+  for (const auto& c : calls) EXPECT_EQ(c.find("host_load_command_table"), std::string::npos);
+}
+
+TEST_F(Shell, OverlongQordirStopsWithItsOwnErrorLineAndText) {
+  const std::string dir = std::string(QOR_QORDIR_MAX + 1, 'q');
+  setenv("QORDIR", dir.c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(QORstart_up(&st_));
+  QORshut_down(&st_);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "QOR: QORDIR environment variable is too long\n");
+  EXPECT_EQ(st_.status, QOR_E_QORDIR_TOO_LONG);
+  EXPECT_EQ(fake_host_field(6), "QOR: Error / QORDIR is too long");
+}
+
+TEST_F(Shell, BrokenMessageFilesStopTheStartUp) {
+  const fs::path root = fs::temp_directory_path() / ("qor_shell_" + std::to_string(::getpid()));
+  fs::create_directories(root / "cfg");
+  std::ofstream(root / "cfg" / "qorrc.msg") << "0x8e88306 Banner\n";
+  std::ofstream(root / "cfg" / "qormsg.msg") << "not a message line\n";
+  std::ofstream(root / "cfg" / "pnvtrc.msg") << "\n";
+  setenv("QORDIR", root.c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(QORstart_up(&st_));
+  QORshut_down(&st_);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "QOR:  Error initializing message system\n");
+  EXPECT_EQ(st_.status, QOR_E_MSG_FILES);
+  EXPECT_EQ(field_lines(), std::vector<std::string>{"[6] QOR: Message System ERROR"});
+  fs::remove_all(root);
+}
+
+TEST_F(Shell, MissingDesignNameIsReportedAndStopsTheStartUp) {
+  fake_host_remove_setting("DGNNAM");
+  EXPECT_FALSE(QORstart_up(&st_));
+  EXPECT_EQ(st_.status, QOR_E_NO_DGNNAM);
+  EXPECT_FALSE(st_.have_design_name);
+  EXPECT_EQ(st_.design_name[0], '\0');
+  const auto boxes = fake_host_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "The host did not supply the active design file name");
+  QORshut_down(&st_);
+  EXPECT_EQ(fake_host_field(6), "The host did not supply the active design file name");
+  EXPECT_EQ(fake_host_field(1), "");  // the banner went
+}
+
+TEST_F(Shell, InputLoopServesCommandsAndShowsUnexpectedInput) {
+  ASSERT_TRUE(QORstart_up(&st_));
+  fake_host_input("qor readout ll");
+  fake_host_input(":point 10 20");
+  fake_host_input("gibberish");
+  std::vector<int> kinds;
+  for (int k = QORserve_input(&st_); k != FAKE_HOST_END; k = QORserve_input(&st_))
+    kinds.push_back(k);
+  EXPECT_EQ(kinds, (std::vector<int>{INPUT_COMMAND, INPUT_OTHER}));
+  EXPECT_EQ(fake_host_field(6), "Unexpected input");
+  const auto calls = fake_host_calls();
+  // The command was bracketed and finished; nothing was queued back.
+  const auto begin = std::find(calls.begin(), calls.end(), "host_begin_command USER");
+  ASSERT_NE(begin, calls.end());
+  EXPECT_EQ(*(begin + 1), "host_finish_command 13");
+  EXPECT_TRUE(fake_host_queued().empty());
+}
+
+TEST_F(Shell, ConvertedKeyInIsBracketedAsAHostCommand) {
+  ASSERT_TRUE(QORstart_up(&st_));
+  host_set_key_in_filter([](void* rec, const char* text) {
+    if (std::strncmp(text, "ll=", 3) != 0) return -1;
+    rec_set_i16(rec, 0, 550);
+    rec_set_i16(rec, 2, 60);
+    rec_set_i32(rec, 28, 12);
+    return 0;
+  });
+  fake_host_input("ll=1,2");
+  EXPECT_EQ(QORserve_input(&st_), INPUT_COMMAND);
+  const auto calls = fake_host_calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "host_start_command");
+  EXPECT_EQ(calls.back(), "host_end_command USER");
+}
+
+TEST_F(Shell, NewDesignHookReadsTheNameAndReportsWhenMissing) {
+  ASSERT_TRUE(QORstart_up(&st_));
+  EXPECT_EQ(QORon_new_design(), 0);
+  EXPECT_EQ(fake_host_field(6), "");
+  fake_host_remove_setting("DGNNAM");
+  EXPECT_EQ(QORon_new_design(), 0);
+  EXPECT_EQ(fake_host_field(6), "The host did not supply the active design file name");
+}
+
+TEST(ShellHooks, IdleAnswersIdle) { EXPECT_EQ(QORon_idle(), INPUT_IDLE); }
+
+TEST(ShellHooksDeathTest, HostExitEndsTheProcessWithStatusZero) {
+  EXPECT_EXIT(QORon_host_exit(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
