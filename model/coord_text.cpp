@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/live_records.h"
+#include "model/uom.h"
 #include "qor/texts_model.h"
 #include "services/services.h"
 
@@ -37,21 +38,20 @@ ang_fmt_rec angle_fmt(const cs_fmt_rec* fmt) {
 
 enum class unit_table { linear, angular };
 
-// Exact, case-sensitive lookup of a unit word in the live units tables.
-bool find_unit(unit_table table, std::string_view name, double* factor) {
-  if (!QORunits) return false;
-  const uom_entry* rows = table == unit_table::linear ? QORunits->lin : QORunits->ang;
-  const std::int32_t max = table == unit_table::linear ? UOM_LIN_MAX : UOM_ANG_MAX;
-  std::int32_t count = table == unit_table::linear ? QORunits->lin_count : QORunits->ang_count;
-  if (count > max) count = max;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::string_view row(rows[i].name, strnlen(rows[i].name, UOM_NAME_SIZE));
-    if (row == name) {
-      *factor = rows[i].factor;
-      return true;
-    }
-  }
-  return false;
+// A unit word looked up by name in the live units tables (exact,
+// case-sensitive).
+bool find_unit(unit_table table, std::string_view word, double* factor) {
+  char name[QOR_VALUE_WORD_SIZE];
+  const std::size_t n = word.size() < sizeof name ? word.size() : sizeof name - 1;
+  std::memcpy(name, word.data(), n);
+  name[n] = '\0';
+  std::int16_t index = 0;
+  qor_status st = 0;
+  if (table == unit_table::linear)
+    QORfind_lin_unit(UOM_BY_NAME, &index, name, factor, &st);
+  else
+    QORfind_ang_unit(UOM_BY_NAME, &index, name, factor, &st);
+  return qor_ok(st);
 }
 
 // ---- Values to text ---------------------------------------------------------

@@ -8,20 +8,7 @@
 
 #include "model/coord_text.h"
 #include "model/live_records.h"
-#include "platform/msgfile/msgfile.h"
 #include "services/services.h"
-
-// The services' message lookup as the program has it: the text of the code
-// from the loaded message files, the buffer untouched when there is none.
-void QORget_msg_text(qor_status code, char* text, qor_status* status) {
-  char buf[MSGFILE_TEXT_MAX];
-  if (msgfile_get_text(buf, code, nullptr) != MSGFILE_LOADED) {
-    *status = QOR_E_NO_TEXT;
-    return;
-  }
-  std::strcpy(text, buf);
-  *status = QOR_S_SUCCESS;
-}
 
 namespace {
 
@@ -47,13 +34,6 @@ double ulp(double v) {
 
 class CoordText : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const std::string path = std::string(QOR_TEST_QORDIR) + "/cfg/qorrc.msg";
-    ASSERT_EQ(msgfile_open(path.c_str(), 0), MSGFILE_LOADED) << msgfile_last_error();
-  }
-  static void TearDownTestSuite() {
-    msgfile_close((std::string(QOR_TEST_QORDIR) + "/cfg/qorrc.msg").c_str());
-  }
   void SetUp() override {
     units_ = {};
     add(units_.lin, &units_.lin_count, "m", 1.0);
