@@ -204,11 +204,20 @@ void xyz_heading(heading& h, const cs_rec& cs) {
   h.unit(cs.fmt.slot_name[FMT_SLOT_XYZ]);
 }
 
+// A missing argument: QOR_E_NOT_APPLICABLE (nothing to report to without a
+// status word).
+bool arguments_ok(bool present, qor_status* status) {
+  if (!status) return false;
+  if (!present) *status = QOR_E_NOT_APPLICABLE;
+  return present;
+}
+
 }  // namespace
 
 // ---- Entry points -------------------------------------------------------------
 
 void QORmake_geo_ang_fmt(const cs_fmt_rec* fmt, ang_fmt_rec* ang) {
+  if (!fmt || !ang) return;
   *ang = ang_fmt_rec{};
   copy_name(ang->unit_name, sizeof ang->unit_name, fmt->slot_name[FMT_SLOT_GEO]);
   ang->precision = fmt->geo_prec;
@@ -217,6 +226,7 @@ void QORmake_geo_ang_fmt(const cs_fmt_rec* fmt, ang_fmt_rec* ang) {
 }
 
 void QORformat_angle(double value, const cs_fmt_rec* fmt, char* text, qor_status* status) {
+  if (!arguments_ok(fmt && text, status)) return;
   const ang_fmt_rec a = angle_fmt(fmt);
   format_with_unit([&](char* t, qor_status* st) { CGrad_to_ascii(value, &a, 0, t, st); },
                    fmt->slot_name[FMT_SLOT_ANG], text, status);
@@ -224,6 +234,7 @@ void QORformat_angle(double value, const cs_fmt_rec* fmt, char* text, qor_status
 
 void QORformat_geo_angle(double value, std::int16_t flag, const cs_fmt_rec* fmt, char* text,
                          qor_status* status) {
+  if (!arguments_ok(fmt && text, status)) return;
   ang_fmt_rec a;
   QORmake_geo_ang_fmt(fmt, &a);
   format_with_unit([&](char* t, qor_status* st) { CGrad_to_ascii(value, &a, flag, t, st); },
@@ -231,6 +242,7 @@ void QORformat_geo_angle(double value, std::int16_t flag, const cs_fmt_rec* fmt,
 }
 
 void QORformat_distance(double value, const cs_fmt_rec* fmt, char* text, qor_status* status) {
+  if (!arguments_ok(fmt && text, status)) return;
   format_with_unit(
       [&](char* t, qor_status* st) {
         CGmet_to_ascii(value, fmt->dis_prec, fmt->slot_factor[FMT_SLOT_DIS], t, st);
@@ -239,6 +251,7 @@ void QORformat_distance(double value, const cs_fmt_rec* fmt, char* text, qor_sta
 }
 
 void QORformat_height(double value, const cs_fmt_rec* fmt, char* text, qor_status* status) {
+  if (!arguments_ok(fmt && text, status)) return;
   format_with_unit(
       [&](char* t, qor_status* st) {
         CGmet_to_ascii(value, fmt->hgt_prec, fmt->slot_factor[FMT_SLOT_HGT], t, st);
@@ -248,6 +261,7 @@ void QORformat_height(double value, const cs_fmt_rec* fmt, char* text, qor_statu
 
 void QORformat_proj_distance(double value, const cs_fmt_rec* fmt, char* text,
                              qor_status* status) {
+  if (!arguments_ok(fmt && text, status)) return;
   format_with_unit(
       [&](char* t, qor_status* st) {
         CGmet_to_ascii(value, fmt->proj_prec, fmt->slot_factor[FMT_SLOT_PROJ], t, st);
@@ -257,17 +271,20 @@ void QORformat_proj_distance(double value, const cs_fmt_rec* fmt, char* text,
 
 void QORformat_xyz(const point_rec* point, const cs_fmt_rec* fmt, char* text,
                    qor_status* status) {
+  if (!arguments_ok(point && fmt && text, status)) return;
   CGxyz_to_ascii(point, fmt->xyz_prec, fmt->slot_factor[FMT_SLOT_XYZ], text, status);
 }
 
 void QORformat_enh(const point_rec* point, const cs_fmt_rec* fmt, char* text,
                    qor_status* status) {
+  if (!arguments_ok(point && fmt && text, status)) return;
   CGenh_to_ascii(point, fmt->proj_order, fmt->proj_prec, fmt->slot_factor[FMT_SLOT_PROJ],
                  fmt->dsply_hgt, fmt->hgt_prec, fmt->slot_factor[FMT_SLOT_HGT], text, status);
 }
 
 void QORformat_llh(const point_rec* point, const cs_fmt_rec* fmt, char* text,
                    qor_status* status) {
+  if (!arguments_ok(point && fmt && text, status)) return;
   ang_fmt_rec a;
   QORmake_geo_ang_fmt(fmt, &a);
   CGllh_to_ascii(point, &a, static_cast<std::int16_t>(fmt->geo_order & 1), fmt->dsply_hgt,
@@ -275,6 +292,7 @@ void QORformat_llh(const point_rec* point, const cs_fmt_rec* fmt, char* text,
 }
 
 void QORparse_angle(const char* text, const cs_fmt_rec* fmt, double* value, qor_status* status) {
+  if (!arguments_ok(text && fmt && value, status)) return;
   std::string_view word, unit;
   const int n = split_words(text, &word, &unit);
   ang_fmt_rec a = angle_fmt(fmt);
@@ -307,28 +325,34 @@ void QORparse_angle(const char* text, const cs_fmt_rec* fmt, double* value, qor_
 
 void QORparse_distance(const char* text, const cs_fmt_rec* fmt, double* value,
                        qor_status* status) {
+  if (!arguments_ok(text && fmt && value, status)) return;
   parse_linear(text, fmt, FMT_SLOT_DIS, QOR_E_FMT_DIS_UNIT, value, status);
 }
 
 void QORparse_height(const char* text, const cs_fmt_rec* fmt, double* value, qor_status* status) {
+  if (!arguments_ok(text && fmt && value, status)) return;
   parse_linear(text, fmt, FMT_SLOT_HGT, QOR_E_FMT_HGT_UNIT, value, status);
 }
 
 void QORparse_proj_distance(const char* text, const cs_fmt_rec* fmt, double* value,
                             qor_status* status) {
+  if (!arguments_ok(text && fmt && value, status)) return;
   parse_linear(text, fmt, FMT_SLOT_PROJ, QOR_E_FMT_PROJ_UNIT, value, status);
 }
 
 void QORparse_xyz(const char* text, const cs_fmt_rec* fmt, point_rec* point, qor_status* status) {
+  if (!arguments_ok(text && fmt && point, status)) return;
   CGascii_to_xyz(text, fmt->slot_factor[FMT_SLOT_XYZ], point, status);
 }
 
 void QORparse_enh(const char* text, const cs_fmt_rec* fmt, point_rec* point, qor_status* status) {
+  if (!arguments_ok(text && fmt && point, status)) return;
   CGascii_to_enh(text, fmt->proj_order, fmt->slot_factor[FMT_SLOT_PROJ],
                  fmt->slot_factor[FMT_SLOT_HGT], point, status);
 }
 
 void QORparse_llh(const char* text, const cs_fmt_rec* fmt, point_rec* point, qor_status* status) {
+  if (!arguments_ok(text && fmt && point, status)) return;
   ang_fmt_rec a;
   QORmake_geo_ang_fmt(fmt, &a);
   CGascii_to_llh(text, &a, static_cast<std::int16_t>(fmt->geo_order & 1),
@@ -336,6 +360,7 @@ void QORparse_llh(const char* text, const cs_fmt_rec* fmt, point_rec* point, qor
 }
 
 void QORget_inv_map_scale(const cs_rec* rec, double* value, qor_status* status) {
+  if (!arguments_ok(rec && value, status)) return;
   // A scale that is not a positive number has no inverse to show.
   if (!(rec->map_scale > 0.0) || !std::isfinite(1.0 / rec->map_scale)) {
     *status = QOR_E_NOT_APPLICABLE;
@@ -346,6 +371,7 @@ void QORget_inv_map_scale(const cs_rec* rec, double* value, qor_status* status) 
 }
 
 void QORformat_inv_map_scale(const cs_rec* rec, char* text, qor_status* status) {
+  if (!arguments_ok(rec && text, status)) return;
   double v = 0.0;
   QORget_inv_map_scale(rec, &v, status);
   if (!qor_ok(*status)) return;
@@ -356,6 +382,7 @@ std::int16_t QORis_3d_design() { return QORprimary ? QORprimary->dgn_hdr_info.is
 
 void QORbuild_coord_heading(std::int16_t with_height, std::int16_t space, char* text,
                             qor_status* status) {
+  if (!arguments_ok(text, status)) return;
   const cs_rec* cs = nullptr;
   switch (space) {
     case COORD_SPACE_PRIM_LL:

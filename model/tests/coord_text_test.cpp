@@ -448,3 +448,25 @@ TEST_F(CoordText, Is3dDesignReadsTheLivePrimary) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CoordTextArguments, MissingArgumentsAreRefused) {
+  cs_fmt_rec fmt{};
+  char text[QOR_VALUE_TEXT_SIZE] = "old";
+  double v = 1.0;
+  point_rec p{1, 2, 3};
+  qor_status st = 0;
+  QORparse_distance(nullptr, &fmt, &v, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+  QORparse_llh("1, 2", nullptr, &p, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+  QORformat_enh(nullptr, &fmt, text, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+  QORformat_angle(1.0, &fmt, nullptr, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+  EXPECT_STREQ(text, "old");
+  EXPECT_EQ(v, 1.0);
+}
+
+}  // namespace

@@ -50,8 +50,10 @@
  *              conversion from radians left them a few units in the last
  *              place below the half (see kHalfNudgeUlps in the source).
  *  Accuracy:   a text read back gives the value to within half a unit of its
- *              last decimal, or 4 units in the last place of the double when
- *              that is larger; checked by the round-trip table of the tests.
+ *              last decimal plus at most 32 units in the last place of the
+ *              double (the half-way nudge and the conversions between
+ *              radians, units and sixtieths); checked by the round-trip
+ *              tables of the tests for every style and precision.
  *  Domain:     precisions 0..16; angle styles 0..5; every value below 1e21
  *              display units fits the buffer at every precision, larger ones
  *              as long as their text does (else CG_E_TEXT_TOO_LONG).
