@@ -10,7 +10,8 @@
  *    "mre.pf"       table mre:      mre_num i32, mre_name text
  *    "cpx.pf"       table cpx:      cpx_num i32, cpx_name text
  *    "spcs.pf"      tables spcs27 (edition 0) and spcs83 (edition 1):
- *                   zone i16, zone_name text, and the zone parameters
+ *                   zone i16, zone_name text, kind i16, lon0 lat0 stp1 stp2
+ *                   k0 false_east false_north azimuth f64 (CGspcs_zone_prm)
  *  Further columns are allowed. Names and classes hold at most 40 characters
  *  (zone names 41): every name out-buffer must hold CG_CAT_NAME_SIZE bytes,
  *  and a catalogue whose columns are wider is refused as damaged, so no
@@ -114,5 +115,18 @@ void CGsp_nam_t_num(const char* path, std::int16_t edition, const char* name,
 void CGspcs_cnt(const char* path, std::int16_t edition, std::int32_t* count, qor_status* status);
 void CGspcs_get_all(const char* path, std::int16_t edition, void* rows, std::int32_t room,
                     qor_status* status);
+
+// One zone's parameters as the catalogue holds them: degrees and metres;
+// kind 0 transverse Mercator, 1 Lambert conformal conic, 2 oblique Mercator
+// (lon0, lat0 its centre, azimuth that of the initial line). A row whose
+// parameters are not finite, whose kind is not 0..2 or whose k0 is not
+// above 0 makes the catalogue damaged. The zone tables of cg_zone.h read
+// through this.
+struct cg_spcs_prm {
+  std::int16_t kind;
+  double lon0, lat0, stp1, stp2, k0, false_east, false_north, azimuth;
+};
+void CGspcs_zone_prm(const char* path, std::int16_t edition, std::int16_t zone,
+                     cg_spcs_prm* prm, qor_status* status);
 
 }  // extern "C"
