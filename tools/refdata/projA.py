@@ -8,7 +8,7 @@ degrees, E and N in metres from the tool, then k, h, s ("-" when not
 recorded).
 
 Scale factors: for PROJ rows they are derived from the tool's own forward
-output at lon/lat +-1e-3 and +-2e-3 rad (fourth-order central differences of
+output at lon/lat +-h and +-2h, h = 1e-3 rad * max(cos lat, 0.01) (fourth-order central differences of
 E and N printed to 1e-9 m; truncation and rounding errors below 1e-12),
 k = |dP/dlam| / (nu cos phi), h = |dP/dphi| / rho, s = |det| / (rho nu cos phi);
 for TransverseMercatorProj rows k is the tool's own output (h = k, s = k^2).
@@ -54,10 +54,12 @@ def ellps_of(cmd):
 def scales(cmd, pts, fwd):
     a, f = ellps_of(cmd)
     e2 = f * (2 - f)
-    h = 1e-3
     offs = [-2, -1, 1, 2]
     probe = []
+    steps = []
     for lon, lat in pts:
+        h = 1e-3 * max(math.cos(math.radians(lat)), 0.01)
+        steps.append(h)
         for o in offs:
             probe.append((lon, lat + math.degrees(o * h)))
         for o in offs:
@@ -66,12 +68,20 @@ def scales(cmd, pts, fwd):
     out = []
     for i, (lon, lat) in enumerate(pts):
         r = res[8 * i:8 * i + 8]
+        h = steps[i]
         if fwd[i] is None or any(v is None for v in r) or abs(lat) > 89.5:
             out.append(None)
             continue
         d = lambda v: ((v[0] - 8 * v[1] + 8 * v[2] - v[3]) / (12 * h))
         xp = d([p[0] for p in r[:4]]); yp = d([p[1] for p in r[:4]])
         xl = d([p[0] for p in r[4:]]); yl = d([p[1] for p in r[4:]])
+        # a stencil across a cut of the map (the antimeridian) is no derivative
+        c2 = lambda v: (v[2] - v[1]) / (2 * h)
+        if any(abs(c2(v) - dv) > 1e-4 * (abs(dv) + 1) for v, dv in
+               (([p[0] for p in r[:4]], xp), ([p[1] for p in r[:4]], yp),
+                ([p[0] for p in r[4:]], xl), ([p[1] for p in r[4:]], yl))):
+            out.append(None)
+            continue
         phi = math.radians(lat)
         w2 = 1 - e2 * math.sin(phi) ** 2
         rho = a * (1 - e2) / w2 ** 1.5
@@ -137,6 +147,82 @@ def main():
     rows += tmproj_rows(3, 0.9996, "WGS84", far)
     rows += tmproj_rows(3, 0.9996, "WGS84", grid(3, 0, [40, 50, 55, 59.9], [-60, -20, 0, 1, 20, 60, 85]))
     write("t_merc", rows)
+
+    # Mercator
+    rows = []
+    rows += proj_rows("+proj=merc +lon_0=0 +ellps=WGS84", grid(0, 0, [-179, -90, -3, 0, 45, 180], [-85, -60, -20, 0, 1, 35, 70, 85]))
+    rows += proj_rows("+proj=merc +lon_0=100 +lat_ts=30 +x_0=1000000 +y_0=-200000 +ellps=intl", grid(100, 0, [-60, -1, 0, 25, 79], [-70, -30, 0, 30, 50, 80]))
+    write("merc", rows)
+
+    # Lambert conformal conic, and the polar stereographic aspects
+    rows = []
+    rows += proj_rows("+proj=lcc +lat_1=33 +lat_2=45 +lat_0=23 +lon_0=-96 +ellps=clrk66", grid(-96, 23, [-30, -10, 0, 7, 21, 35], [-20, 0, 5, 12, 22, 40, 60]))
+    rows += proj_rows("+proj=lcc +lat_1=49 +lat_2=44 +lat_0=46.5 +lon_0=3 +x_0=700000 +y_0=6600000 +ellps=GRS80", grid(3, 46.5, [-8, -3, 0, 4, 7], [-5, -2, 0, 2, 5]))
+    rows += proj_rows("+proj=lcc +lat_1=18 +lat_0=18 +lon_0=-77 +k_0=0.99 +x_0=250000 +y_0=150000 +ellps=clrk66", grid(-77, 18, [-5, 0, 3], [-10, -1, 0, 2, 15]))
+    rows += proj_rows("+proj=lcc +lat_1=-30 +lat_2=-20 +lat_0=-25 +lon_0=135 +ellps=GRS80", grid(135, -25, [-20, 0, 15], [-40, -10, 0, 10, 30]))
+    rows += proj_rows("+proj=stere +lat_0=90 +lat_ts=90 +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000 +ellps=WGS84", grid(0, 0, [-180, -135, -45, 0, 30, 90, 170], [60, 75, 84, 89, 90]))
+    rows += proj_rows("+proj=stere +lat_0=-90 +lat_ts=-90 +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000 +ellps=WGS84", grid(0, 0, [-170, -90, 0, 45, 180], [-90, -89, -80, -65, -45]))
+    write("lam", rows)
+
+    # Stereographic: oblique, equatorial and polar (with a latitude of true scale)
+    rows = []
+    rows += proj_rows("+proj=stere +lat_0=40 +lon_0=-100 +k=0.9999 +ellps=clrk66", grid(-100, 40, [-40, -10, 0, 10, 35], [-40, -10, 0, 10, 30, 49]))
+    rows += proj_rows("+proj=stere +lat_0=-35 +lon_0=145 +k=1 +ellps=GRS80", grid(145, -35, [-30, 0, 12], [-40, -5, 0, 5, 30]))
+    rows += proj_rows("+proj=stere +lat_0=0 +lon_0=10 +k=1 +ellps=WGS84", grid(10, 0, [-60, -5, 0, 30], [-60, -10, 0, 20, 70]))
+    rows += proj_rows("+proj=stere +lat_0=90 +lat_ts=90 +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000 +ellps=WGS84", grid(0, 0, [-135, 0, 30, 170], [60, 84, 89, 90]))
+    rows += proj_rows("+proj=stere +lat_0=-90 +lat_ts=-90 +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000 +ellps=WGS84", grid(0, 0, [-90, 0, 180], [-90, -80, -65]))
+    rows += proj_rows("+proj=stere +lat_0=-90 +lat_ts=-71 +lon_0=-100 +ellps=intl", grid(-100, 0, [-120, 0, 50, 250], [-89, -75, -71, -60]))
+    write("stereo", rows)
+
+    # Hotine oblique Mercator, natural origin: azimuth form, two-point form,
+    # state plane Alaska zone 1 (NAD83)
+    rows = []
+    rows += proj_rows("+proj=omerc +no_uoff +lat_0=57 +lonc=-133.6666666666667 +alpha=323.1301023611111 +gamma=323.1301023611111 +k=0.9999 +x_0=5000000 +y_0=-5000000 +ellps=GRS80",
+                      [(-134.4, 58.3), (-131.6, 55.3), (-136, 59), (-141, 60), (-133.6666666666667, 57), (-130, 54.5)])
+    rows += proj_rows("+proj=omerc +no_uoff +lat_0=45 +lonc=10 +alpha=30 +gamma=30 +k=1 +ellps=WGS84", grid(10, 45, [-20, -5, 0, 5, 20], [-25, -5, 0, 5, 25]))
+    rows += proj_rows("+proj=omerc +no_uoff +lat_0=-30 +lonc=140 +alpha=-20 +gamma=-20 +k=0.9996 +ellps=GRS80", grid(140, -30, [-10, 0, 10], [-15, 0, 15]))
+    rows += proj_rows("+proj=omerc +no_uoff +lat_0=40 +lat_1=47.5 +lon_1=-122.3 +lat_2=25.7 +lon_2=-80.2 +k=0.9996 +ellps=clrk66", [(-75, 40), (-122.3, 47.5), (-80.2, 25.7), (-100, 38), (-90, 30), (-110, 45)])
+    write("o_merc", rows)
+
+    # New Zealand map grid
+    rows = proj_rows("+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl",
+                     grid(173, -41, [-7, -4, -1, 0, 2, 5, 6.5], [-6.5, -4, -1, 0, 2, 4, 6]))
+    write("n_zeal", rows)
+
+    # Cassini-Soldner
+    rows = []
+    rows += proj_rows("+proj=cass +lat_0=40 +lon_0=-75 +ellps=clrk66", grid(-75, 40, [-3, -1, 0, 2, 3], [-10, -3, 0, 3, 10]))
+    rows += proj_rows("+proj=cass +lat_0=52 +lon_0=13.6 +x_0=40000 +y_0=10000 +ellps=bessel", grid(13.6, 52, [-2, 0, 1.5], [-2, 0, 2]))
+    write("cassini", rows)
+
+    # American polyconic
+    rows = []
+    rows += proj_rows("+proj=poly +lat_0=30 +lon_0=-96 +ellps=clrk66", grid(-96, 30, [-30, -10, 0, 5, 21, 30], [-30, -29, 0, 10, 30, 50]))
+    rows += proj_rows("+proj=poly +lat_0=0 +lon_0=-54 +x_0=5000000 +y_0=10000000 +ellps=GRS80", grid(-54, 0, [-20, -3, 0, 4, 20], [-30, -10, 0, 5]))
+    write("polycon", rows)
+
+    # Albers equal-area conic
+    rows = []
+    rows += proj_rows("+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=23 +lon_0=-96 +ellps=clrk66", grid(-96, 23, [-30, -10, 0, 7, 21, 35], [-20, 0, 5, 12, 22, 40, 60]))
+    rows += proj_rows("+proj=aea +lat_1=-18 +lat_2=-36 +lat_0=0 +lon_0=132 +ellps=GRS80", grid(132, 0, [-20, 0, 22], [-45, -27, -10, 0]))
+    write("albers", rows)
+
+    # Azimuthal equidistant: geodesic on the ellipsoid, and the sphere
+    rows = []
+    rows += proj_rows("+proj=aeqd +lat_0=40 +lon_0=-100 +ellps=WGS84", grid(-100, 40, [-120, -40, -5, 0, 3, 60, 150], [-100, -40, -1, 0, 1, 30, 50]), with_scales=False)
+    rows += proj_rows("+proj=aeqd +lat_0=90 +lon_0=0 +ellps=WGS84", grid(0, 0, [-135, 0, 30, 180], [-60, 0, 45, 89, 90]), with_scales=False)
+    rows += proj_rows("+proj=aeqd +lat_0=-90 +lon_0=20 +ellps=GRS80", grid(20, 0, [-135, 0, 30], [-90, -70, 10]), with_scales=False)
+    rows += proj_rows("+proj=aeqd +lat_0=40 +lon_0=-100 +R=6371000", grid(-100, 40, [-100, -30, 0, 10, 90], [-80, -10, 0, 20, 45]))
+    write("az_eq", [r for r in rows if not (r[1] == "%.12f" % -100 and r[2] == "%.12f" % 40)])
+
+    # Lambert azimuthal equal-area
+    rows = []
+    rows += proj_rows("+proj=laea +lat_0=40 +lon_0=-100 +ellps=clrk66", grid(-100, 40, [-60, -10, 0, 10, 60], [-60, -10, 0, 10, 45]))
+    rows += proj_rows("+proj=laea +lat_0=52 +lon_0=10 +x_0=4321000 +y_0=3210000 +ellps=GRS80", grid(10, 52, [-40, -5, 0, 5, 30], [-20, -2, 0, 3, 18]))
+    rows += proj_rows("+proj=laea +lat_0=90 +lon_0=0 +ellps=WGS84", grid(0, 0, [-135, 0, 30, 180], [-60, 0, 45, 89, 90]))
+    rows += proj_rows("+proj=laea +lat_0=-90 +lon_0=0 +ellps=WGS84", grid(0, 0, [-90, 0, 120], [-90, -70, 10]))
+    rows += proj_rows("+proj=laea +lat_0=0 +lon_0=0 +ellps=WGS84", grid(0, 0, [-80, -10, 0, 45], [-70, -10, 0, 30, 80]))
+    write("lam_az_eq", rows)
 
 
 if __name__ == "__main__":

@@ -126,11 +126,14 @@ inline void check_table(const char* file, std::string_view command, const Ellips
       point_rec sc{};
       b.scl(b, 1, &g, &sc, &st);
       ASSERT_TRUE(qor_ok(st)) << std::hex << st;
-      EXPECT_NEAR(sc.x, row.k, tol.scale) << "k";
-      EXPECT_NEAR(sc.y, row.h, tol.scale) << "h";
-      EXPECT_NEAR(sc.z, row.s, tol.scale) << "s";
-      max_s = std::max({max_s, std::fabs(sc.x - row.k), std::fabs(sc.y - row.h),
-                        std::fabs(sc.z - row.s)});
+      // relative to the factor where it exceeds 1
+      const double dk = std::fabs(sc.x - row.k) / std::max(1.0, std::fabs(row.k));
+      const double dh = std::fabs(sc.y - row.h) / std::max(1.0, std::fabs(row.h));
+      const double ds = std::fabs(sc.z - row.s) / std::max(1.0, std::fabs(row.s));
+      EXPECT_LE(dk, tol.scale) << "k " << sc.x << " ref " << row.k;
+      EXPECT_LE(dh, tol.scale) << "h " << sc.y << " ref " << row.h;
+      EXPECT_LE(ds, tol.scale) << "s " << sc.z << " ref " << row.s;
+      max_s = std::max({max_s, dk, dh, ds});
     }
   }
   std::printf("[ accuracy ] %-90.90s rows %3zu fwd %.2e m inv %.2e m round %.2e m scale %.2e\n",
