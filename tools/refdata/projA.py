@@ -8,7 +8,7 @@ degrees, E and N in metres from the tool, then k, h, s ("-" when not
 recorded).
 
 Scale factors: for PROJ rows they are derived from the tool's own forward
-output at lon/lat +-h and +-2h, h = 1e-3 rad * max(cos lat, 0.01) (fourth-order central differences of
+output at lon/lat +-h and +-2h, h = 1e-3 rad * max(cos lat, 0.1) (fourth-order central differences of
 E and N printed to 1e-9 m; truncation and rounding errors below 1e-12),
 k = |dP/dlam| / (nu cos phi), h = |dP/dphi| / rho, s = |det| / (rho nu cos phi);
 for TransverseMercatorProj rows k is the tool's own output (h = k, s = k^2).
@@ -58,7 +58,7 @@ def scales(cmd, pts, fwd):
     probe = []
     steps = []
     for lon, lat in pts:
-        h = 1e-3 * max(math.cos(math.radians(lat)), 0.01)
+        h = 1e-3 * max(math.cos(math.radians(lat)), 0.1)
         steps.append(h)
         for o in offs:
             probe.append((lon, lat + math.degrees(o * h)))

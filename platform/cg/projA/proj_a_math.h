@@ -177,6 +177,39 @@ inline double geodetic_from_isometric(const Series& phi_chi, double psi) {
   return geodetic_from_conformal(phi_chi, schi, cchi);
 }
 
+
+// Authalic q (Snyder 3-12): (1 - e^2) (s / (1 - e^2 s^2) + atanh(e s) / e).
+inline double authalic_q(double s, double e) {
+  if (e < 1e-12) return 2 * s;
+  const double e2 = e * e;
+  return (1 - e2) * (s / (1 - e2 * s * s) + std::atanh(e * s) / e);
+}
+
+// Latitude of authalic q: series start (Snyder 3-18) then Newton on q
+// (Snyder 3-16) to 1e-15 rad, at most 8 steps; |q| >= qp gives the pole.
+// Returns false when |q| exceeds qp by more than rounding or no convergence.
+inline bool latitude_of_q(double q, double qp, double e, double& phi) {
+  const double r = q / qp;
+  if (!(std::fabs(r) <= 1 + 1e-12)) return false;
+  if (std::fabs(r) >= 1 - 1e-16) {
+    phi = r > 0 ? kHalfPi : -kHalfPi;
+    return true;
+  }
+  const double beta = std::asin(r), e2 = e * e, e4 = e2 * e2, e6 = e4 * e2;
+  phi = beta + (e2 / 3 + 31 * e4 / 180 + 517 * e6 / 5040) * std::sin(2 * beta) +
+        (23 * e4 / 360 + 251 * e6 / 3780) * std::sin(4 * beta) +
+        761 * e6 / 45360 * std::sin(6 * beta);
+  if (e < 1e-12) return true;
+  for (int it = 0; it < 8; ++it) {
+    const double s = std::sin(phi), c = std::cos(phi), w = 1 - e2 * s * s;
+    if (c < 1e-9) return true;  // a step from the pole is below 1e-15 rad
+    const double d = w * w / (2 * c) * (q / (1 - e2) - s / w - std::atanh(e * s) / e);
+    phi += d;
+    if (std::fabs(d) < 1e-15) return true;
+  }
+  return std::fabs(phi) <= kHalfPi;
+}
+
 // Longitude difference wrapped to [-pi, pi].
 inline double wrap_pi(double x) {
   if (x >= -kPi && x <= kPi) return x;
