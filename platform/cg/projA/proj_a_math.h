@@ -232,7 +232,7 @@ inline bool bad_args(std::int32_t count, const point_rec* in, point_rec* out, qo
   return false;
 }
 
-// Meridian arc (Helmert, fourth order in n; error below 1e-7 m on the
+// Meridian arc (Helmert, fourth order in n; error below 1e-5 m on the
 // earth): M / a = c0 phi + sum c_2j sin 2 j phi.
 struct Meridian {
   double c0;     // rectifying radius / a
@@ -242,10 +242,11 @@ inline Meridian meridian_coefs(double ecc) {
   const double n = third_flattening(ecc), n2 = n * n;
   Meridian m{};
   m.c0 = (1 + n2 / 4 + n2 * n2 / 64) / (1 + n);
-  m.s[0] = -m.c0 * 1.5 * (n - n2 * n / 8);
-  m.s[1] = m.c0 * 15.0 / 16 * (n2 - n2 * n2 / 4);
-  m.s[2] = -m.c0 * 35.0 / 48 * n2 * n;
-  m.s[3] = m.c0 * 315.0 / 512 * n2 * n2;
+  const double g = 1 / (1 + n);
+  m.s[0] = -g * 1.5 * (n - n2 * n / 8);
+  m.s[1] = g * 15.0 / 16 * (n2 - n2 * n2 / 4);
+  m.s[2] = -g * 35.0 / 48 * n2 * n;
+  m.s[3] = g * 315.0 / 512 * n2 * n2;
   return m;
 }
 inline double meridian_arc(double c0, const double* s, double phi) {
