@@ -77,6 +77,11 @@ struct Tolerances {
   double inv = 1e-3;     // metres, inverse of the reference plane point
   double round = 1e-4;   // metres, inverse of our own forward
   double scale = 1e-9;
+  // Compare after the one translation that takes the first reference row
+  // onto ours: for a reference whose false origin differs by an unknown
+  // constant (PROJ's two-point oblique Mercator puts its origin at the
+  // centre); every further row still checks the mapping.
+  bool translate_to_first = false;
 };
 
 // Ground distance (metres) between two geographic points close together.
@@ -96,7 +101,17 @@ inline void check_table(const char* file, std::string_view command, const Ellips
   const std::vector<Row> rows = load_rows(file, command);
   ASSERT_FALSE(rows.empty()) << "no reference rows for " << command;
   double max_f = 0, max_i = 0, max_r = 0, max_s = 0;
-  for (const Row& row : rows) {
+  double dE = 0, dN = 0;
+  if (tol.translate_to_first) {
+    point_rec g{rows[0].lon * kDeg, rows[0].lat * kDeg, 0}, p{};
+    qor_status st = 0;
+    b.fwd(b, 1, &g, &p, &st);
+    dE = b.fe + b.r * p.x - rows[0].E;
+    dN = b.fn + b.r * p.y - rows[0].N;
+  }
+  for (Row row : rows) {
+    row.E += dE;
+    row.N += dN;
     SCOPED_TRACE(::testing::Message() << command << " at lon " << row.lon << " lat " << row.lat);
     point_rec g{row.lon * kDeg, row.lat * kDeg, 0};
     point_rec p{};
