@@ -30,6 +30,14 @@ using namespace cgpa;
 
 constexpr double kMaxDlon = 60.0 * kPi / 180;
 
+// The point routines are built twice on x86-64, for the baseline and for
+// AVX2 with FMA, and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+#define CG_POINT_LOOP __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define CG_POINT_LOOP
+#endif
+
 struct TmSeries {
   Series chi_phi, alpha;
 };
@@ -101,7 +109,7 @@ void CGt_merc_c(double ecc, double /*lon0*/, double lat0, double* c344, double* 
   *status = CG_S_SUCCESS;
 }
 
-void CGt_merc_f(double ecc, double lon0, double c344, double c352, double /*c360*/,
+CG_POINT_LOOP void CGt_merc_f(double ecc, double lon0, double c344, double c352, double /*c360*/,
                 double /*c384*/, double /*c392*/, double c400, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
   (void)ecc;
@@ -157,7 +165,7 @@ void CGt_merc_f(double ecc, double lon0, double c344, double c352, double /*c360
   }
 }
 
-void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c344, double c400,
+CG_POINT_LOOP void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c344, double c400,
                 double /*c1*/, double /*c2*/, double /*c3*/, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
   if (bad_args(count, in, out, status)) return;
