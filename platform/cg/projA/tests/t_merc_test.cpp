@@ -171,3 +171,28 @@ TEST(TransverseMercator, LongArraysInPlaceMatchSinglePoints) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace projtest;
+
+// Within 30 deg of the central meridian the sixth-order series stays within
+// nanometres of GeographicLib's exact transverse Mercator; a wrong series
+// coefficient of any order up to the fourth shows here.
+TEST(TransverseMercator, NanometresFromTheExactMappingWithin30Degrees) {
+  const Bound b = bind_tm(kWGS84, 3, 0, 0.9996, 0, 0);
+  int n = 0;
+  for (const Row& r : load_rows("t_merc.tsv", kTmCases[5].source)) {
+    if (std::fabs(r.lon - 3) > 30) continue;
+    point_rec g{r.lon * kDeg, r.lat * kDeg, 0}, p{};
+    qor_status st = 0;
+    b.fwd(b, 1, &g, &p, &st);
+    ASSERT_TRUE(qor_ok(st));
+    EXPECT_NEAR(b.r * p.x, r.E, 2e-8) << r.lon << " " << r.lat;
+    EXPECT_NEAR(b.r * p.y, r.N, 2e-8) << r.lon << " " << r.lat;
+    ++n;
+  }
+  EXPECT_NE(n, 0);  // the filter kept rows
+}
+
+}  // namespace
