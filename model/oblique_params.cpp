@@ -1,0 +1,618 @@
+/*  Oblique, two-point and local space parameters.
+ *
+ *  Source:     the constructions of the coordinate-geometry library
+ *              (CGo_merc_c, CGlsr_c, CGrso_c, CGo_lam_c, CGkrovak_c,
+ *              CGgeodesic_inv); this file only decides which input changes
+ *              and where the results are kept.
+ *  Deviations: a point longitude of the two-point oblique Mercator is
+ *              refused when it lies on the other point's meridian or on its
+ *              antimeridian however the longitude is written (the
+ *              difference is taken modulo 2 pi). The Krovak's recompute
+ *              after an ellipsoid change uses the Krovak's own constants
+ *              routine. The Chamberlin trimetric (38) has no construction in
+ *              the library yet: its point and azimuth routines answer
+ *              QOR_E_NOT_APPLICABLE.
+ *  Accuracy:   values pass unchanged; the derived values are the library's.
+ *  Domain:     cs_type 13, 32, 35, 37, 38, 40, 45 (others refused).
+ */
+#include "model/oblique_params.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/proj_engine.h"
+#include "model/proj_params_internal.h"
+#include "model/sphere_params.h"
+#include "platform/cg/cg_geod.h"
+#include "platform/cg/cg_proj_a.h"
+#include "platform/cg/cg_proj_b.h"
+#include "platform/cg/cg_proj_special.h"
+#include "platform/cg/cg_text.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kPole = kPi / 2;
+constexpr double kPoleTol = 1e-9;  // latitudes and azimuths this close to 90 degrees are refused
+
+bool near_right_angle(double v) { return std::fabs(std::fabs(v) - kPole) < kPoleTol; }
+
+// ---- oblique Mercator (13) ---------------------------------------------------------
+
+struct omerc_def {
+  std::int16_t form;
+  double lon1, lat1, lon2, lat2;
+};
+omerc_def omerc_of(const cs_rec& r) {
+  return {r.variant, r.prj.omerc_2pt.lon1, r.prj.omerc_2pt.lat1, r.prj.omerc_2pt.lon2,
+          r.prj.omerc_2pt.lat2};
+}
+
+// Runs CGo_merc_c on d with the record's in-out values; stores the seven
+// results only on success.
+qor_status omerc_recompute(cs_rec* rec, const omerc_def& d, double latc) {
+  double c336 = latc, c408 = QORcs_f64<408>(*rec), c392 = QORcs_f64<392>(*rec),
+         c384 = QORcs_f64<384>(*rec), c416 = QORcs_f64<416>(*rec), c328 = QORcs_f64<328>(*rec),
+         c400 = QORcs_f64<400>(*rec);
+  qor_status st = 0;
+  CGo_merc_c(d.form, rec->ecc, d.lon1, d.lat1, d.lon2, d.lat2, &c336, &c408, &c392, &c384, &c416,
+             &c328, &c400, &st);
+  if (!qor_ok(st)) return st;
+  QORcs_set_f64<336>(*rec, c336);
+  QORcs_set_f64<408>(*rec, c408);
+  QORcs_set_f64<392>(*rec, c392);
+  QORcs_set_f64<384>(*rec, c384);
+  QORcs_set_f64<416>(*rec, c416);
+  QORcs_set_f64<328>(*rec, c328);
+  QORcs_set_f64<400>(*rec, c400);
+  return st;
+}
+
+// True when two longitudes lie on one meridian or on opposite meridians.
+bool same_or_opposite_meridian(double a, double b) {
+  const double d = std::fabs(std::remainder(a - b, kPi));
+  return d < 1e-12;
+}
+
+// Brings lon within pi of ref.
+double within_pi_of(double lon, double ref) {
+  if (ref - lon < -kPi) return lon - 2 * kPi;
+  if (ref - lon > kPi) return lon + 2 * kPi;
+  return lon;
+}
+
+// ---- local space rectangular (32) -----------------------------------------------------
+
+struct lsr_def {
+  std::int16_t in_type;
+  double lon0, lat0, h0, az;
+  double lonP1, latP1, h1, lonP2, latP2, h2;
+};
+lsr_def lsr_of(const cs_rec& r) {
+  const cs_tp_lsr& t = r.type_prm.lsr;
+  return {t.lsr_in_type, r.lon0, r.lat0, t.h0, t.Az, t.lonP1, t.latP1, t.h1,
+          t.lonP2, t.latP2, t.h2};
+}
+
+// Runs CGlsr_c on d; on success stores the constants and the azimuth the
+// library leaves (the caller then stores the changed input).
+qor_status lsr_recompute(cs_rec* rec, const lsr_def& d) {
+  cs_tp_lsr& t = rec->type_prm.lsr;
+  double az = d.az, c1120 = t.derived_1120[0], c1128 = t.derived_1120[1],
+         c1136 = t.derived_1120[2];
+  double c1048[9];
+  for (int k = 0; k < 9; ++k) c1048[k] = t.derived_1048[k];
+  qor_status st = 0;
+  CGlsr_c(d.in_type, rec->a, rec->ecc, d.lon0, d.lat0, d.h0, &az, &c1120, &c1128, &c1136,
+          d.lonP1, d.latP1, d.h1, d.lonP2, d.latP2, d.h2, c1048, &st);
+  if (!qor_ok(st)) return st;
+  t.Az = az;
+  t.derived_1120[0] = c1120;
+  t.derived_1120[1] = c1128;
+  t.derived_1120[2] = c1136;
+  for (int k = 0; k < 9; ++k) t.derived_1048[k] = c1048[k];
+  return st;
+}
+
+// ---- oblique Lambert (37) and Krovak (49) ------------------------------------------------
+
+struct olam_def {
+  double lon0, lat0, dstp1, dstp2, az;
+  std::int32_t form;
+};
+olam_def olam_of(const cs_rec& r) {
+  return {r.lon0, r.lat0, r.prj.olam.dstp1, r.prj.olam.dstp2, r.prj.olam.Az,
+          r.type_prm.olam.o_lam_in_type};
+}
+
+// Runs CGo_lam_c (CGkrovak_c for 49) on d; on success stores the constants
+// and, in the azimuth form, point 1 as the library leaves it.
+qor_status olam_recompute(cs_rec* rec, const olam_def& d) {
+  double lonP1 = rec->prj.olam.lonP1, latP1 = rec->prj.olam.latP1;
+  double c1024 = QORcs_f64<1024>(*rec), c1032 = QORcs_f64<1032>(*rec),
+         c1040 = QORcs_f64<1040>(*rec), c416 = QORcs_f64<416>(*rec), c352 = QORcs_f64<352>(*rec),
+         c344 = QORcs_f64<344>(*rec), c360 = QORcs_f64<360>(*rec), c384 = QORcs_f64<384>(*rec),
+         c392 = QORcs_f64<392>(*rec);
+  qor_status st = 0;
+  auto* constants = rec->cs_type == 49 ? CGkrovak_c : CGo_lam_c;
+  constants(rec->ecc, d.lon0, d.lat0, d.dstp1, d.dstp2, d.az, d.form, &lonP1, &latP1, &c1024,
+            &c1032, &c1040, &c416, &c352, &c344, &c360, &c384, &c392, &st);
+  if (!qor_ok(st)) return st;
+  rec->prj.olam.lonP1 = lonP1;
+  rec->prj.olam.latP1 = latP1;
+  QORcs_set_f64<1024>(*rec, c1024);
+  QORcs_set_f64<1032>(*rec, c1032);
+  QORcs_set_f64<1040>(*rec, c1040);
+  QORcs_set_f64<416>(*rec, c416);
+  QORcs_set_f64<352>(*rec, c352);
+  QORcs_set_f64<344>(*rec, c344);
+  QORcs_set_f64<360>(*rec, c360);
+  QORcs_set_f64<384>(*rec, c384);
+  QORcs_set_f64<392>(*rec, c392);
+  return st;
+}
+
+// Geodesic azimuth from (lon0, lat0) to (lon, lat).
+qor_status azimuth_to(const cs_rec* rec, double lon0, double lat0, double lon, double lat,
+                      double* az) {
+  double az2 = 0.0, s12 = 0.0;
+  qor_status st = 0;
+  CGgeodesic_inv(point_rec{lon0, lat0, 0.0}, point_rec{lon, lat, 0.0}, rec->a, rec->ecc, az, &az2,
+                 &s12, &st);
+  return st;
+}
+
+// ---- rectified skew orthomorphic (35) ------------------------------------------------------
+
+qor_status rso_recompute(cs_rec* rec, double lon0, double lat0, double az) {
+  double c384 = QORcs_f64<384>(*rec), c392 = QORcs_f64<392>(*rec), c416 = QORcs_f64<416>(*rec),
+         c400 = QORcs_f64<400>(*rec);
+  qor_status st = 0;
+  CGrso_c(rec->ecc, lon0, lat0, az, &c384, &c392, &c416, &c400, &st);
+  if (!qor_ok(st)) return st;
+  QORcs_set_f64<384>(*rec, c384);
+  QORcs_set_f64<392>(*rec, c392);
+  QORcs_set_f64<416>(*rec, c416);
+  QORcs_set_f64<400>(*rec, c400);
+  return st;
+}
+
+// ---- checks -----------------------------------------------------------------------------------
+
+qor_status check_lat(double* v, const cs_rec*) {
+  qor_status st = 0;
+  CGverify_lat(*v, v, &st);
+  return qor_ok(st) ? QOR_S_SUCCESS : QOR_E_PT_LAT;
+}
+qor_status check_lon(double* v, const cs_rec*) {
+  qor_status st = 0;
+  CGverify_lon(*v, v, &st);
+  return qor_ok(st) ? QOR_S_SUCCESS : QOR_E_PT_LON;
+}
+
+// ---- azimuth -------------------------------------------------------------------------------------
+
+qor_status store_az_13(double az, cs_rec* rec) {
+  if (az == 0.0 || near_right_angle(az)) return QOR_E_AZIMUTH;
+  rec->prj.omerc_az.az = az;
+  rec->variant = 1;
+  rec->lat0 = rec->prj.omerc_az.lat_mapctr;
+  QORcs_set_f64<336>(*rec, rec->prj.omerc_az.lat_mapctr);
+  return QOR_S_SUCCESS;
+}
+qor_status store_az_32(double az, cs_rec* rec) {
+  rec->type_prm.lsr.lsr_in_type = 1;  // stays even when the library refuses
+  lsr_def d = lsr_of(*rec);
+  d.az = az;
+  return lsr_recompute(rec, d);
+}
+qor_status store_az_35(double az, cs_rec* rec) {
+  const qor_status st = rso_recompute(rec, rec->lon0, rec->lat0, az);
+  if (!qor_ok(st)) return QOR_E_AZIMUTH;
+  rec->prj.t35.Az = az;
+  return st;
+}
+qor_status store_az_37(double az, cs_rec* rec) {
+  olam_def d = olam_of(*rec);
+  d.az = az;
+  d.form = 1;  // point 1 from the azimuth; o_lam_in_type stays
+  const qor_status st = olam_recompute(rec, d);
+  if (!qor_ok(st)) return QOR_E_AZIMUTH;
+  rec->prj.olam.Az = az;
+  return st;
+}
+
+constexpr qor_param azimuth_row(std::int16_t type, std::size_t offset,
+                                qor_status (*store)(double, cs_rec*)) {
+  return {"azimuth", qor_text_kind::angle, offset, qor_field::f64, qor_types({type}),
+          QOR_TYPES_NONE, qor_types({type}), 0, nullptr, nullptr, store};
+}
+constexpr qor_param kAz13 = azimuth_row(13, 408, store_az_13);
+constexpr qor_param kAz32 = azimuth_row(32, offsetof(cs_rec, type_prm) + offsetof(cs_tp_lsr, Az),
+                                        store_az_32);
+constexpr qor_param kAz35 = azimuth_row(35, 408, store_az_35);
+constexpr qor_param kAz37 = azimuth_row(37, 408, store_az_37);
+constexpr qor_param kAz45 = azimuth_row(45, 408, nullptr);
+
+// A row no type uses: every routine answers QOR_E_NOT_APPLICABLE.
+constexpr qor_param kUnused{"", qor_text_kind::real, 0, qor_field::f64, QOR_TYPES_NONE,
+                            QOR_TYPES_NONE, QOR_TYPES_NONE, 0};
+
+const qor_param& azimuth_for(std::int16_t type) {
+  switch (type) {
+    case 13: return kAz13;
+    case 32: return kAz32;
+    case 35: return kAz35;
+    case 37: return kAz37;
+    case 45: return kAz45;
+    default: return kUnused;
+  }
+}
+
+// ---- point 1 -----------------------------------------------------------------------------------------
+
+constexpr std::size_t kLsr = offsetof(cs_rec, type_prm);
+
+qor_status store_pt1_lat_13(double lat, cs_rec* rec) {
+  const bool two_point = rec->variant == 2;
+  if (lat == 0.0 || near_right_angle(lat) || (two_point && lat == rec->prj.omerc_2pt.lat2))
+    return QOR_E_PT_LAT;
+  omerc_def d = omerc_of(*rec);
+  d.form = two_point ? 2 : 1;
+  d.lat1 = lat;
+  if (!qor_ok(omerc_recompute(rec, d, QORcs_f64<336>(*rec)))) return QOR_E_NOT_APPLICABLE;
+  rec->prj.omerc_2pt.lat1 = lat;
+  return QOR_S_SUCCESS;
+}
+qor_status store_pt1_lon_13(double lon, cs_rec* rec) {
+  if (rec->variant != 2) {
+    rec->prj.omerc_az.lon_mapctr = lon;
+    return QOR_S_SUCCESS;
+  }
+  const double lon2 = rec->prj.omerc_2pt.lon2;
+  if (same_or_opposite_meridian(lon, lon2)) return QOR_E_PT_LON;
+  lon = within_pi_of(lon, lon2);
+  omerc_def d = omerc_of(*rec);
+  d.form = 2;
+  d.lon1 = lon;
+  if (!qor_ok(omerc_recompute(rec, d, QORcs_f64<336>(*rec)))) return QOR_E_NOT_APPLICABLE;
+  rec->prj.omerc_2pt.lon1 = lon;
+  return QOR_S_SUCCESS;
+}
+qor_status store_pt2_lat_13(double lat, cs_rec* rec) {
+  if (lat == rec->prj.omerc_2pt.lat1 || near_right_angle(lat)) return QOR_E_PT_LAT;
+  omerc_def d = omerc_of(*rec);
+  d.lat2 = lat;
+  if (!qor_ok(omerc_recompute(rec, d, QORcs_f64<336>(*rec)))) return QOR_E_NOT_APPLICABLE;
+  rec->prj.omerc_2pt.lat2 = lat;
+  return QOR_S_SUCCESS;
+}
+qor_status store_pt2_lon_13(double lon, cs_rec* rec) {
+  const double lon1 = rec->prj.omerc_2pt.lon1;
+  if (same_or_opposite_meridian(lon, lon1)) return QOR_E_PT_LON;
+  lon = within_pi_of(lon, lon1);
+  omerc_def d = omerc_of(*rec);
+  d.lon2 = lon;
+  if (!qor_ok(omerc_recompute(rec, d, QORcs_f64<336>(*rec)))) return QOR_E_NOT_APPLICABLE;
+  rec->prj.omerc_2pt.lon2 = lon;
+  return QOR_S_SUCCESS;
+}
+
+// The LSR setters: one input replaced, the construction re-run, then the value.
+template <double lsr_def::*input, double cs_tp_lsr::*field>
+qor_status store_lsr(double v, cs_rec* rec) {
+  lsr_def d = lsr_of(*rec);
+  d.*input = v;
+  const qor_status st = lsr_recompute(rec, d);
+  if (!qor_ok(st)) return st;
+  rec->type_prm.lsr.*field = v;
+  return st;
+}
+
+qor_status store_pt1_lat_37(double lat, cs_rec* rec) {
+  double az = 0.0;
+  const qor_status st = azimuth_to(rec, rec->lon0, rec->lat0, rec->prj.olam.lonP1, lat, &az);
+  if (!qor_ok(st)) return st;
+  rec->prj.olam.latP1 = lat;
+  rec->prj.olam.Az = az;
+  return st;
+}
+qor_status store_pt1_lon_37(double lon, cs_rec* rec) {
+  double az = 0.0;
+  const qor_status st = azimuth_to(rec, rec->lon0, rec->lat0, lon, rec->prj.olam.latP1, &az);
+  if (!qor_ok(st)) return st;
+  rec->prj.olam.lonP1 = lon;
+  rec->prj.olam.Az = az;
+  return st;
+}
+
+qor_status store_lhs_lon(double v, cs_rec* rec) {
+  return QORpersp_move_lhs_origin(rec, qor_lhs_axis::lon, v);
+}
+qor_status store_lhs_lat(double v, cs_rec* rec) {
+  return QORpersp_move_lhs_origin(rec, qor_lhs_axis::lat, v);
+}
+qor_status store_lhs_h(double v, cs_rec* rec) {
+  return QORpersp_move_lhs_origin(rec, qor_lhs_axis::h, v);
+}
+
+constexpr qor_param point_row(const char* name, qor_text_kind kind, std::int16_t type,
+                              std::size_t offset, qor_status (*check)(double*, const cs_rec*),
+                              qor_status (*store)(double, cs_rec*)) {
+  return {name, kind, offset, qor_field::f64, qor_types({type}), QOR_TYPES_NONE,
+          qor_types({type}), 0, nullptr, check, store};
+}
+constexpr auto kLon = qor_text_kind::longitude;
+constexpr auto kLat = qor_text_kind::latitude;
+constexpr auto kHgt = qor_text_kind::height;
+constexpr std::size_t kPersp = offsetof(cs_rec, type_prm);
+
+constexpr qor_param kPt1Lon13 = point_row("lon1", kLon, 13, 312, check_lon, store_pt1_lon_13);
+constexpr qor_param kPt1Lat13 = point_row("lat1", kLat, 13, 320, check_lat, store_pt1_lat_13);
+constexpr qor_param kPt2Lon13 = point_row("lon2", kLon, 13, 368, check_lon, store_pt2_lon_13);
+constexpr qor_param kPt2Lat13 = point_row("lat2", kLat, 13, 376, check_lat, store_pt2_lat_13);
+
+constexpr qor_param kPt1Lon32 =
+    point_row("lonP1", kLon, 32, kLsr + offsetof(cs_tp_lsr, lonP1), check_lon,
+              store_lsr<&lsr_def::lonP1, &cs_tp_lsr::lonP1>);
+constexpr qor_param kPt1Lat32 =
+    point_row("latP1", kLat, 32, kLsr + offsetof(cs_tp_lsr, latP1), check_lat,
+              store_lsr<&lsr_def::latP1, &cs_tp_lsr::latP1>);
+constexpr qor_param kPt1H32 = point_row("h1", kHgt, 32, kLsr + offsetof(cs_tp_lsr, h1), nullptr,
+                                        store_lsr<&lsr_def::h1, &cs_tp_lsr::h1>);
+constexpr qor_param kPt2Lon32 =
+    point_row("lonP2", kLon, 32, kLsr + offsetof(cs_tp_lsr, lonP2), check_lon,
+              store_lsr<&lsr_def::lonP2, &cs_tp_lsr::lonP2>);
+constexpr qor_param kPt2Lat32 =
+    point_row("latP2", kLat, 32, kLsr + offsetof(cs_tp_lsr, latP2), check_lat,
+              store_lsr<&lsr_def::latP2, &cs_tp_lsr::latP2>);
+constexpr qor_param kPt2H32 = point_row("h2", kHgt, 32, kLsr + offsetof(cs_tp_lsr, h2), nullptr,
+                                        store_lsr<&lsr_def::h2, &cs_tp_lsr::h2>);
+constexpr qor_param kH0 = point_row("h0", kHgt, 32, kLsr + offsetof(cs_tp_lsr, h0), nullptr,
+                                    store_lsr<&lsr_def::h0, &cs_tp_lsr::h0>);
+
+constexpr qor_param kPt1Lon37 = point_row("lonP1", kLon, 37, 368, check_lon, store_pt1_lon_37);
+constexpr qor_param kPt1Lat37 = point_row("latP1", kLat, 37, 376, check_lat, store_pt1_lat_37);
+
+constexpr qor_param kPt1Lon40 =
+    point_row("gp_LHSoriginx", kLon, 40, kPersp + offsetof(cs_tp_persp, gp_LHSoriginx), check_lon,
+              store_lhs_lon);
+constexpr qor_param kPt1Lat40 =
+    point_row("gp_LHSoriginy", kLat, 40, kPersp + offsetof(cs_tp_persp, gp_LHSoriginy), check_lat,
+              store_lhs_lat);
+constexpr qor_param kPt1H40 =
+    point_row("gp_LHSoriginz", kHgt, 40, kPersp + offsetof(cs_tp_persp, gp_LHSoriginz), nullptr,
+              store_lhs_h);
+
+const qor_param& pt1_lon_for(std::int16_t type) {
+  switch (type) {
+    case 13: return kPt1Lon13;
+    case 32: return kPt1Lon32;
+    case 37: return kPt1Lon37;
+    case 40: return kPt1Lon40;
+    default: return kUnused;
+  }
+}
+const qor_param& pt1_lat_for(std::int16_t type) {
+  switch (type) {
+    case 13: return kPt1Lat13;
+    case 32: return kPt1Lat32;
+    case 37: return kPt1Lat37;
+    case 40: return kPt1Lat40;
+    default: return kUnused;
+  }
+}
+const qor_param& pt1_h_for(std::int16_t type) {
+  switch (type) {
+    case 32: return kPt1H32;
+    case 40: return kPt1H40;
+    default: return kUnused;
+  }
+}
+const qor_param& pt2_lon_for(std::int16_t type) {
+  switch (type) {
+    case 13: return kPt2Lon13;
+    case 32: return kPt2Lon32;
+    default: return kUnused;
+  }
+}
+const qor_param& pt2_lat_for(std::int16_t type) {
+  switch (type) {
+    case 13: return kPt2Lat13;
+    case 32: return kPt2Lat32;
+    default: return kUnused;
+  }
+}
+const qor_param& pt2_h_for(std::int16_t type) { return type == 32 ? kPt2H32 : kUnused; }
+const qor_param& pt3_lon_for(std::int16_t) { return kUnused; }
+const qor_param& pt3_lat_for(std::int16_t) { return kUnused; }
+const qor_param& lsr_h0_for(std::int16_t type) { return type == 32 ? kH0 : kUnused; }
+
+// ---- standard parallels of the oblique Lambert -------------------------------------------------
+
+qor_status check_dstp1(double* v, const cs_rec*) {
+  qor_status st = 0;
+  CGverify_lat(*v, v, &st);
+  return qor_ok(st) ? QOR_S_SUCCESS : QOR_E_DSTP1;
+}
+qor_status check_dstp2(double* v, const cs_rec*) {
+  qor_status st = 0;
+  CGverify_lat(*v, v, &st);
+  return qor_ok(st) ? QOR_S_SUCCESS : QOR_E_DSTP2;
+}
+// The parallel is stored before the Gaussian radius can refuse.
+qor_status gauss_radius_of_parallels(cs_rec* rec) {
+  double lat = rec->lat0 + (rec->prj.olam.dstp1 + rec->prj.olam.dstp2) / 2;
+  qor_status st = 0;
+  QORcalc_gauss_radius(&lat, rec, &st);
+  return st;
+}
+qor_status store_dstp1(double v, cs_rec* rec) {
+  rec->prj.olam.dstp1 = v;
+  return gauss_radius_of_parallels(rec);
+}
+qor_status store_dstp2(double v, cs_rec* rec) {
+  rec->prj.olam.dstp2 = v;
+  return gauss_radius_of_parallels(rec);
+}
+constexpr qor_param kDstp1{"dstp1", qor_text_kind::angle, 312, qor_field::f64, qor_types({37}),
+                           QOR_TYPES_NONE, qor_types({37}), QOR_E_DSTP1, nullptr, check_dstp1,
+                           store_dstp1, true};
+constexpr qor_param kDstp2{"dstp2", qor_text_kind::angle, 320, qor_field::f64, qor_types({37}),
+                           QOR_TYPES_NONE, qor_types({37}), QOR_E_DSTP2, nullptr, check_dstp2,
+                           store_dstp2, true};
+
+// ---- centre latitude of the two-point oblique Mercator -----------------------------------------
+
+qor_status store_latcp(double lat, cs_rec* rec) {
+  qor_status st = 0;
+  CGverify_lon(rec->prj.omerc_2pt.lon2, &rec->prj.omerc_2pt.lon2, &st);  // stays normalised
+  if (!qor_ok(st)) return QOR_E_PT_LON;
+  omerc_def d = omerc_of(*rec);
+  d.form = 2;
+  if (!qor_ok(omerc_recompute(rec, d, lat))) return QOR_E_NOT_APPLICABLE;
+  rec->lat0 = QORcs_f64<336>(*rec);
+  rec->variant = 2;
+  return QOR_S_SUCCESS;
+}
+// The formatter shows lat0.
+constexpr qor_param kLatcp{"latcp", qor_text_kind::latitude, offsetof(cs_rec, lat0),
+                           qor_field::f64, qor_types({13}), QOR_TYPES_NONE, qor_types({13}),
+                           0, nullptr, check_lat, store_latcp, true};
+
+// ---- definition form -------------------------------------------------------------------------------
+
+qor_status store_input_type(double value, cs_rec* rec) {
+  const auto form = static_cast<std::int16_t>(value);
+  switch (rec->cs_type) {
+    case 32: {
+      rec->type_prm.lsr.lsr_in_type = 1;
+      if (form != 2) return QOR_S_SUCCESS;
+      lsr_def d = lsr_of(*rec);
+      d.in_type = 1;
+      qor_status st = lsr_recompute(rec, d);
+      if (!qor_ok(st)) return st;
+      cs_tp_lsr& t = rec->type_prm.lsr;
+      t.lsr_in_type = 2;
+      t.lonP1 = rec->lon0;
+      t.latP1 = rec->lat0;
+      t.h1 = t.h0;
+      point_rec p{100000.0, 0.0, 0.0};
+      QORenh_to_llh(rec, 1, &p, &p, &st);
+      if (!qor_ok(st)) return st;
+      t.lonP2 = p.x;
+      t.latP2 = p.y;
+      t.h2 = p.z;
+      return st;
+    }
+    case 37: {
+      if (form != 0) {
+        rec->type_prm.olam.o_lam_in_type = 1;
+        olam_def d = olam_of(*rec);
+        return olam_recompute(rec, d);
+      }
+      rec->type_prm.olam.o_lam_in_type = 0;
+      double az = 0.0;
+      const qor_status st =
+          azimuth_to(rec, rec->lon0, rec->lat0, rec->prj.olam.lonP1, rec->prj.olam.latP1, &az);
+      if (qor_ok(st)) rec->prj.olam.Az = az;
+      return st;
+    }
+    default: return QOR_E_NOT_APPLICABLE;
+  }
+}
+constexpr qor_param kInputType{"input_type", qor_text_kind::integer16, 0, qor_field::i16,
+                               qor_types({32, 37}), QOR_TYPES_NONE, QOR_TYPES_NONE, 0,
+                               nullptr, nullptr, store_input_type};
+
+}  // namespace
+
+// Routines whose row depends on the record's type.
+#define QOR_TYPED_PARAM_ROUTINES(name, row_for)                                   \
+  void QORset_##name(double value, cs_rec* rec, qor_status* status) {             \
+    QORparam_set(row_for(rec->cs_type), value, rec, status);                      \
+  }                                                                               \
+  void QORkey_in_##name(char* text, cs_rec* rec, qor_status* status) {            \
+    QORparam_key_in(row_for(rec->cs_type), text, rec, status);                    \
+  }                                                                               \
+  void QORget_##name(const cs_rec* rec, double* value, qor_status* status) {      \
+    QORparam_get(row_for(rec->cs_type), rec, value, status);                      \
+  }                                                                               \
+  void QORformat_##name(const cs_rec* rec, char* text, qor_status* status) {      \
+    QORparam_format(row_for(rec->cs_type), rec, text, status);                    \
+  }
+
+QOR_TYPED_PARAM_ROUTINES(azimuth, azimuth_for)
+QOR_TYPED_PARAM_ROUTINES(pt1_lon, pt1_lon_for)
+QOR_TYPED_PARAM_ROUTINES(pt1_lat, pt1_lat_for)
+QOR_TYPED_PARAM_ROUTINES(pt1_h, pt1_h_for)
+QOR_TYPED_PARAM_ROUTINES(pt2_lon, pt2_lon_for)
+QOR_TYPED_PARAM_ROUTINES(pt2_lat, pt2_lat_for)
+QOR_TYPED_PARAM_ROUTINES(pt2_h, pt2_h_for)
+QOR_TYPED_PARAM_ROUTINES(pt3_lon, pt3_lon_for)
+QOR_TYPED_PARAM_ROUTINES(pt3_lat, pt3_lat_for)
+QOR_TYPED_PARAM_ROUTINES(lsr_h0, lsr_h0_for)
+#undef QOR_TYPED_PARAM_ROUTINES
+
+QOR_PARAM_ROUTINES(dstp1, double, kDstp1)
+QOR_PARAM_ROUTINES(dstp2, double, kDstp2)
+
+void QORset_latcp(double value, cs_rec* rec, qor_status* status) {
+  QORparam_set(kLatcp, value, rec, status);
+  if (qor_ok(*status)) *status = QOR_S_SUCCESS;
+}
+void QORkey_in_latcp(char* text, cs_rec* rec, qor_status* status) {
+  QORparam_key_in(kLatcp, text, rec, status);
+}
+
+void QORset_input_type(std::int16_t form, cs_rec* rec, qor_status* status) {
+  QORparam_set(kInputType, form, rec, status);
+}
+
+void QORkey_in_input_type(char* text, cs_rec* rec, qor_status* status) {
+  *status = QOR_S_SUCCESS;
+  const char first = text ? text[0] : '\0';
+  std::int16_t form = 0;
+  switch (rec->cs_type) {
+    case 32: form = first == '1' ? 1 : 2; break;
+    case 37:
+      form = first == '0' ? 0 : 1;
+      rec->type_prm.olam.o_lam_in_type = form;
+      break;
+    default: *status = QOR_E_NOT_APPLICABLE; return;
+  }
+  QORset_input_type(form, rec, status);
+}
+
+qor_status QORrecompute_definition(cs_rec* rec, double* lon0, double* lat0) {
+  switch (rec->cs_type) {
+    case 32: {
+      lsr_def d = lsr_of(*rec);
+      d.lon0 = *lon0;
+      d.lat0 = *lat0;
+      return lsr_recompute(rec, d);
+    }
+    case 35: return rso_recompute(rec, *lon0, *lat0, rec->prj.t35.Az);
+    case 37:
+    case 49: {
+      olam_def d = olam_of(*rec);
+      d.lon0 = *lon0;
+      d.lat0 = *lat0;
+      if (d.form == 0) {
+        double az = 0.0;
+        const qor_status st =
+            azimuth_to(rec, d.lon0, d.lat0, rec->prj.olam.lonP1, rec->prj.olam.latP1, &az);
+        if (qor_ok(st)) rec->prj.olam.Az = az;
+        return st;
+      }
+      return olam_recompute(rec, d);
+    }
+    default: return QOR_E_NOT_APPLICABLE;
+  }
+}
+
+qor_status QORrecompute_o_lam(cs_rec* rec) {
+  if (rec->cs_type != 37 && rec->cs_type != 49) return QOR_S_SUCCESS;
+  double lon0 = rec->lon0, lat0 = rec->lat0;
+  return QORrecompute_definition(rec, &lon0, &lat0);
+}
