@@ -59,3 +59,20 @@ lsr_rows() {
   lsr_rows 151 -33.9 50 -120 "151.2 -33.8 60" "150 -35 800"
   lsr_rows 0 89.5 0 0 "180 89.9 0" "90 89 100"
 } > "$OUT/lsr.txt"
+
+# Space oblique Mercator of the Landsat orbits: PROJ's lsat. Head: Landsat
+# number, path, a, 1/f; lon lat (deg) -> x y (m). PROJ iterates the
+# transformed longitude only to 1e-7 rad and sums two Fourier terms, so these
+# rows hold to a few centimetres.
+{
+  echo "# Landsat SOM (PROJ lsat): head lsat path a rf; lon lat -> x y"
+  for p in "-100 40" "-120 10" "-90 -30" "-70 60" "-110 25"; do
+    echo "5 30 6378137 298.257222101 $(row som "$p" proj -f %.4f +proj=lsat +lsat=5 +path=30 +ellps=GRS80)"
+  done
+  for p in "-73 40" "-80 20" "-60 50" "-75 -10"; do
+    echo "1 15 6378206.4 294.9786982 $(row som "$p" proj -f %.4f +proj=lsat +lsat=1 +path=15 +ellps=clrk66)"
+  done
+  for p in "10 45" "20 -20" "0 0.5"; do
+    echo "3 200 6378137 298.257222101 $(row som "$p" proj -f %.4f +proj=lsat +lsat=3 +path=200 +ellps=GRS80)"
+  done
+} > "$OUT/som.txt"
