@@ -37,6 +37,9 @@ constexpr double kPoleTol = 1e-9;  // latitudes and azimuths this close to 90 de
 
 bool near_right_angle(double v) { return std::fabs(std::fabs(v) - kPole) < kPoleTol; }
 
+// A library success as the program's plain success; warnings are kept.
+qor_status plain(qor_status st) { return qor_warning(st) ? st : QOR_S_SUCCESS; }
+
 // ---- oblique Mercator (13) ---------------------------------------------------------
 
 struct omerc_def {
@@ -65,7 +68,7 @@ qor_status omerc_recompute(cs_rec* rec, const omerc_def& d, double latc) {
   QORcs_set_f64<416>(*rec, c416);
   QORcs_set_f64<328>(*rec, c328);
   QORcs_set_f64<400>(*rec, c400);
-  return st;
+  return plain(st);
 }
 
 // True when two longitudes lie on one meridian or on opposite meridians.
@@ -111,7 +114,7 @@ qor_status lsr_recompute(cs_rec* rec, const lsr_def& d) {
   t.derived_1120[1] = c1128;
   t.derived_1120[2] = c1136;
   for (int k = 0; k < 9; ++k) t.derived_1048[k] = c1048[k];
-  return st;
+  return plain(st);
 }
 
 // ---- oblique Lambert (37) and Krovak (49) ------------------------------------------------
@@ -149,7 +152,7 @@ qor_status olam_recompute(cs_rec* rec, const olam_def& d) {
   QORcs_set_f64<360>(*rec, c360);
   QORcs_set_f64<384>(*rec, c384);
   QORcs_set_f64<392>(*rec, c392);
-  return st;
+  return plain(st);
 }
 
 // Geodesic azimuth from (lon0, lat0) to (lon, lat).
@@ -159,7 +162,7 @@ qor_status azimuth_to(const cs_rec* rec, double lon0, double lat0, double lon, d
   qor_status st = 0;
   CGgeodesic_inv(point_rec{lon0, lat0, 0.0}, point_rec{lon, lat, 0.0}, rec->a, rec->ecc, az, &az2,
                  &s12, &st);
-  return st;
+  return qor_ok(st) ? plain(st) : st;
 }
 
 // ---- rectified skew orthomorphic (35) ------------------------------------------------------
@@ -174,7 +177,7 @@ qor_status rso_recompute(cs_rec* rec, double lon0, double lat0, double az) {
   QORcs_set_f64<392>(*rec, c392);
   QORcs_set_f64<416>(*rec, c416);
   QORcs_set_f64<400>(*rec, c400);
-  return st;
+  return plain(st);
 }
 
 // ---- checks -----------------------------------------------------------------------------------
@@ -503,7 +506,7 @@ qor_status store_input_type(double value, cs_rec* rec) {
       t.lonP2 = p.x;
       t.latP2 = p.y;
       t.h2 = p.z;
-      return st;
+      return plain(st);
     }
     case 37: {
       if (form != 0) {
