@@ -26,7 +26,6 @@ struct Fake {
   std::uint32_t mask[2] = {0, 0};
   int wake_mask = 0;
   bool input_enabled = false;
-  int depth = 0;  // inside a wait
 };
 
 Fake& storage() {
@@ -56,10 +55,8 @@ qorhost::HostHooks hooks() {
 int do_wait(bool top, input_rec* rec, char* sender) {
   Fake& f = fake();
   auto h = hooks();
-  ++f.depth;
   input_rec local{};
   const int r = f.core->wait(top, rec != nullptr ? *rec : local, sender, h);
-  --f.depth;
   return r == qorhost::WAIT_END ? FAKE_HOST_END : r;
 }
 

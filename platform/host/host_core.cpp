@@ -415,10 +415,16 @@ int HostCore::show_msg_box(const std::string& caption, const std::string& text, 
         const InputLine in = parse_input_line(line);
         word = in.kind == InputLine::Answer ? in.text : lower(trim(line));
       }
-    } else if (read_line(line)) {
-      const InputLine in = parse_input_line(line);
-      if (in.kind == InputLine::Answer) word = in.text;
-      else pushed_back_.push_front(line);
+    } else {
+      // A script answers with its next line when that is an answer line;
+      // comments and blank lines before it are passed over.
+      while (read_line(line)) {
+        const InputLine in = parse_input_line(line);
+        if (in.kind == InputLine::Empty) continue;
+        if (in.kind == InputLine::Answer) word = in.text;
+        else pushed_back_.push_front(line);
+        break;
+      }
     }
   }
   if (!word.empty()) {

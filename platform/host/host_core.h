@@ -24,7 +24,10 @@ namespace qorhost {
 inline constexpr int WAIT_END = -100;
 
 inline constexpr std::size_t FIELD_MAX = 60;         // characters a message field holds
-inline constexpr std::size_t KEY_IN_MAX = 451;       // a key-in must fit a record after byte 56
+// A key-in must fit a record after byte 56, and the command record made of it
+// (60 bytes and the text) must fit host_queue_input's 400 bytes, so that a
+// command that arrives while another prompts can be queued again unchanged.
+inline constexpr std::size_t KEY_IN_MAX = 340;
 inline constexpr std::size_t QUEUE_RECORD_MAX = 400; // host_queue_input limit
 inline constexpr std::int32_t TABLE_COMMAND_CLASS = 1;
 inline constexpr const char* PROGRAM_TASK = "QOR132";

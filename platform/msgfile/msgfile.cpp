@@ -31,25 +31,25 @@ enum class Arg { Int, Long, LLong, Size, IntMax, PtrDiff, Dbl, LDbl, Str, WStr, 
 
 constexpr int kMaxWidth = 255;  // width and precision limits (texts are 255 bytes at most)
 
-struct Piece {
-  bool is_spec = false;
+struct Chunk {
+  bool is_conv = false;
   std::string text;          // literal text, or the conversion without '*' resolved
   bool star_width = false;
   bool star_prec = false;
   Arg arg = Arg::Int;
 };
 
-// Parses one conversion starting after its '%'. Returns the piece and moves i
+// Parses one conversion starting after its '%'. Returns the chunk and moves i
 // past it; nullopt with a reason when it is not a conversion we accept.
-std::optional<Piece> parse_spec(const std::string& s, std::size_t& i, std::string& why) {
-  Piece p;
-  p.is_spec = true;
-  std::string spec = "%";
-  while (i < s.size() && std::strchr("-+ #0", s[i]) != nullptr) spec += s[i++];
+std::optional<Chunk> parse_conversion(const std::string& s, std::size_t& i, std::string& why) {
+  Chunk p;
+  p.is_conv = true;
+  std::string conv = "%";
+  while (i < s.size() && std::strchr("-+ #0", s[i]) != nullptr) conv += s[i++];
   auto number = [&](bool& star) -> bool {
     if (i < s.size() && s[i] == '*') {
       star = true;
-      spec += s[i++];
+      conv += s[i++];
       return true;
     }
     int v = 0;
@@ -59,13 +59,13 @@ std::optional<Piece> parse_spec(const std::string& s, std::size_t& i, std::strin
         why = "width or precision above 255";
         return false;
       }
-      spec += s[i++];
+      conv += s[i++];
     }
     return true;
   };
   if (!number(p.star_width)) return std::nullopt;
   if (i < s.size() && s[i] == '.') {
-    spec += s[i++];
+    conv += s[i++];
     if (!number(p.star_prec)) return std::nullopt;
   }
   std::string len;
@@ -73,13 +73,13 @@ std::optional<Piece> parse_spec(const std::string& s, std::size_t& i, std::strin
     len += s[i++];
     if (i < s.size() && (len == "h" || len == "l") && s[i] == len[0]) len += s[i++];
   }
-  spec += len;
+  conv += len;
   if (i >= s.size()) {
     why = "conversion cut off at the end of the text";
     return std::nullopt;
   }
   const char c = s[i++];
-  spec += c;
+  conv += c;
   bool ok = true;
   switch (c) {
     case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
@@ -114,20 +114,20 @@ std::optional<Piece> parse_spec(const std::string& s, std::size_t& i, std::strin
       why = "conversion %n is not allowed";
       return std::nullopt;
     default:
-      why = std::string("unknown conversion '%") + spec.substr(1) + "'";
+      why = std::string("unknown conversion '%") + conv.substr(1) + "'";
       return std::nullopt;
   }
   if (!ok) {
-    why = "conversion '" + spec + "' has a length that does not fit it";
+    why = "conversion '" + conv + "' has a length that does not fit it";
     return std::nullopt;
   }
-  p.text = spec;
+  p.text = conv;
   return p;
 }
 
 // Splits a text into literals and conversions.
-std::optional<std::vector<Piece>> parse_template(const std::string& s, std::string& why) {
-  std::vector<Piece> out;
+std::optional<std::vector<Chunk>> parse_template(const std::string& s, std::string& why) {
+  std::vector<Chunk> out;
   std::string lit;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -141,21 +141,21 @@ std::optional<std::vector<Piece>> parse_template(const std::string& s, std::stri
       ++i;
       continue;
     }
-    auto p = parse_spec(s, i, why);
+    auto p = parse_conversion(s, i, why);
     if (!p) return std::nullopt;
-    if (!lit.empty()) out.push_back(Piece{false, std::move(lit), false, false, Arg::Int});
+    if (!lit.empty()) out.push_back(Chunk{false, std::move(lit), false, false, Arg::Int});
     lit.clear();
     out.push_back(std::move(*p));
   }
-  if (!lit.empty()) out.push_back(Piece{false, std::move(lit), false, false, Arg::Int});
+  if (!lit.empty()) out.push_back(Chunk{false, std::move(lit), false, false, Arg::Int});
   return out;
 }
 
 // The argument types a parsed text takes, in order ('*' takes an int).
-std::vector<Arg> args_of(const std::vector<Piece>& pieces) {
+std::vector<Arg> args_of(const std::vector<Chunk>& chunks) {
   std::vector<Arg> a;
-  for (const auto& p : pieces) {
-    if (!p.is_spec) continue;
+  for (const auto& p : chunks) {
+    if (!p.is_conv) continue;
     if (p.star_width) a.push_back(Arg::Int);
     if (p.star_prec) a.push_back(Arg::Int);
     a.push_back(p.arg);
@@ -175,7 +175,7 @@ std::optional<std::vector<Arg>> parse_type_list(const char* format) {
       ++i;
       continue;
     }
-    auto p = parse_spec(s, i, why);
+    auto p = parse_conversion(s, i, why);
     if (!p) return std::nullopt;
     if (p->star_width) a.push_back(Arg::Int);
     if (p->star_prec) a.push_back(Arg::Int);
@@ -211,55 +211,55 @@ bool valid_utf8(const std::string& s) {
 }
 
 // Formats a parsed text, reading its arguments from ap.
-std::string format_pieces(const std::vector<Piece>& pieces, va_list* ap) {
+std::string format_chunks(const std::vector<Chunk>& chunks, va_list* ap) {
   std::string out;
   char buf[MSGFILE_TEXT_MAX * 2];
-  for (const auto& p : pieces) {
+  for (const auto& p : chunks) {
     if (out.size() >= MSGFILE_TEXT_MAX) break;
-    if (!p.is_spec) {
+    if (!p.is_conv) {
       out += p.text;
       continue;
     }
-    std::string spec = p.text;
-    auto put_star = [&spec](int v) {
+    std::string conv = p.text;
+    auto put_star = [&conv](int v) {
       v = std::clamp(v, -kMaxWidth, kMaxWidth);
-      const auto at = spec.find('*');
-      spec.replace(at, 1, std::to_string(v));
+      const auto at = conv.find('*');
+      conv.replace(at, 1, std::to_string(v));
     };
     if (p.star_width) put_star(va_arg(*ap, int));
     if (p.star_prec) put_star(va_arg(*ap, int));
     int n = 0;
     switch (p.arg) {
-      case Arg::Int: n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*ap, int)); break;
-      case Arg::Long: n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*ap, long)); break;
+      case Arg::Int: n = std::snprintf(buf, sizeof buf, conv.c_str(), va_arg(*ap, int)); break;
+      case Arg::Long: n = std::snprintf(buf, sizeof buf, conv.c_str(), va_arg(*ap, long)); break;
       case Arg::LLong:
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*ap, long long));
+        n = std::snprintf(buf, sizeof buf, conv.c_str(), va_arg(*ap, long long));
         break;
       case Arg::Size:
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*ap, std::size_t));
+        n = std::snprintf(buf, sizeof buf, conv.c_str(), va_arg(*ap, std::size_t));
         break;
       case Arg::IntMax:
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*ap, std::intmax_t));
+        n = std::snprintf(buf, sizeof buf, conv.c_str(), va_arg(*ap, std::intmax_t));
         break;
       case Arg::PtrDiff:
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*ap, std::ptrdiff_t));
+        n = std::snprintf(buf, sizeof buf, conv.c_str(), va_arg(*ap, std::ptrdiff_t));
         break;
-      case Arg::Dbl: n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*ap, double)); break;
+      case Arg::Dbl: n = std::snprintf(buf, sizeof buf, conv.c_str(), va_arg(*ap, double)); break;
       case Arg::LDbl:
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*ap, long double));
+        n = std::snprintf(buf, sizeof buf, conv.c_str(), va_arg(*ap, long double));
         break;
       case Arg::Str: {
         const char* s = va_arg(*ap, const char*);
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), s != nullptr ? s : "");
+        n = std::snprintf(buf, sizeof buf, conv.c_str(), s != nullptr ? s : "");
         break;
       }
       case Arg::WStr: {
         const wchar_t* s = va_arg(*ap, const wchar_t*);
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), s != nullptr ? s : L"");
+        n = std::snprintf(buf, sizeof buf, conv.c_str(), s != nullptr ? s : L"");
         break;
       }
-      case Arg::WInt: n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*ap, wint_t)); break;
-      case Arg::Ptr: n = std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(*ap, void*)); break;
+      case Arg::WInt: n = std::snprintf(buf, sizeof buf, conv.c_str(), va_arg(*ap, wint_t)); break;
+      case Arg::Ptr: n = std::snprintf(buf, sizeof buf, conv.c_str(), va_arg(*ap, void*)); break;
     }
     if (n > 0) out.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
   }
@@ -427,19 +427,19 @@ int get_text(char* buffer, std::uint32_t code, const char* format, va_list args)
   const std::string* text = find_text(l, code, nullptr);
   if (text == nullptr) return MSGFILE_NOT_FOUND_TEXT;
   std::string why;
-  auto pieces = parse_template(*text, why);
-  if (!pieces) return MSGFILE_BAD_ARGS;  // cannot happen: checked at load
+  auto chunks = parse_template(*text, why);
+  if (!chunks) return MSGFILE_BAD_ARGS;  // cannot happen: checked at load
   if (format != nullptr) {
     auto listed = parse_type_list(format);
     if (!listed) return MSGFILE_BAD_ARGS;
-    const auto needed = args_of(*pieces);
+    const auto needed = args_of(*chunks);
     if (needed.size() > listed->size() ||
         !std::equal(needed.begin(), needed.end(), listed->begin()))
       return MSGFILE_BAD_ARGS;
   }
   va_list ap;
   va_copy(ap, args);
-  const std::string out = format_pieces(*pieces, &ap);
+  const std::string out = format_chunks(*chunks, &ap);
   va_end(ap);
   std::memcpy(buffer, out.c_str(), out.size() + 1);
   return MSGFILE_LOADED;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,7 +84,7 @@ TEST_F(Fields, CodeWritersShowTheCodesTextOrKeepTheField) {
 }
 
 TEST_F(Fields, CodedWritersFillArgumentsAndReportSuccessWhenHostRefuses) {
-  const auto path = (std::filesystem::temp_directory_path() / "qor_fields_extra.msg").string();
+  const auto path = (std::filesystem::temp_directory_path() / ("qor_fields_extra_" + std::to_string(::getpid()) + ".msg")).string();
   std::ofstream(path) << "0x884fff9 Zone %d of %s\n0x884fff1 %s\n";
   ASSERT_EQ(msgfile_open(path.c_str(), 0), MSGFILE_LOADED);
   EXPECT_EQ(QORshow_coded_msg1(0x884fff9u, 0, 32, "UTM"), 1);

@@ -149,8 +149,12 @@ bool handle_request(Session& s, std::uint16_t op, Reader& in) {
       const std::string name = in.text();
       const int words = in.i32();
       auto bytes = in.blob();
-      bytes.resize(words > 0 ? static_cast<std::size_t>(words) * 2 : 0);
-      out.i16(core.set_setting(name, words, bytes.data()));
+      if (words > 0 && words <= 512) {
+        bytes.resize(static_cast<std::size_t>(words) * 2);
+        out.i16(core.set_setting(name, words, bytes.data()));
+      } else {
+        out.i16(2);
+      }
       break;
     }
     case qorlink::OP_LOAD_COMMAND_TABLE:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +36,7 @@ class FakeHost : public ::testing::Test {
   void SetUp() override {
     fake_host_reset();
     ASSERT_TRUE(fake_host_open_design(kData + "seed_2d.dgn"));
-    table_ = (std::filesystem::temp_directory_path() / "qor_fake_cmds.rsc").string();
+    table_ = (std::filesystem::temp_directory_path() / ("qor_fake_cmds_" + std::to_string(::getpid()) + ".rsc")).string();
     std::ofstream(table_) << "0x01010000 qor readout ll\n0x04010110 qor save primary\n";
     host_set_task_id("QOR132");
     host_load_command_table(table_.c_str());
@@ -173,6 +175,8 @@ TEST_F(FakeHost, FieldsPrintChangesAndRefuseLongTexts) {
 TEST_F(FakeHost, MessageBoxAnswersFromQueueScriptOrDefault) {
   fake_host_box_answer(HOST_ANSWER_NO);
   EXPECT_EQ(host_show_msg_box("Question", "Go on?", HOST_BOX_YES_NO), HOST_ANSWER_NO);
+  fake_host_input("# a comment and a blank line before the answer");
+  fake_host_input("");
   fake_host_input(":answer cancel");
   EXPECT_EQ(host_show_msg_box("Cap", "Text", HOST_BOX_OK_CANCEL), HOST_ANSWER_CANCEL);
   // The next line is not an answer: default button, and the line stays input.
@@ -246,11 +250,15 @@ TEST_F(FakeHost, SentKeyInsAreRunOrRefused) {
 
 TEST_F(FakeHost, OverlongKeyInIsNotHandedToTheProgram) {
   host_set_key_in_filter(test_filter);
-  fake_host_input("ll=" + std::string(460, '1'));
+  fake_host_input("ll=" + std::string(338, '1'));  // 341 characters
+  fake_host_input("ll=" + std::string(337, '2'));  // 340: accepted
   input_rec rec{};
   char sender[16];
-  EXPECT_EQ(host_wait_top_level_input(&rec, sender, nullptr), FAKE_HOST_END);
-  EXPECT_NE(fake_host_lines().back().find("longer than 451"), std::string::npos);
+  ASSERT_EQ(host_wait_top_level_input(&rec, sender, nullptr), INPUT_COMMAND);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(rec.bytes + 56)), std::string(337, '2'));
+  EXPECT_EQ(rec_get_i16(rec.bytes, 2), 60 + 337);
+  ASSERT_FALSE(fake_host_lines().empty());
+  EXPECT_NE(fake_host_lines().back().find("longer than 340"), std::string::npos);
 }
 
 }  // namespace

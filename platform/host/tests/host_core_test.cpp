@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -49,9 +51,9 @@ TEST(DesignHeader, ReadsUnitsOriginAndDimension) {
 
 TEST(DesignHeader, RefusesWhatIsNotADesignFile) {
   const auto dir = std::filesystem::temp_directory_path();
-  const auto short_file = (dir / "qor_host_short.dgn").string();
+  const auto short_file = (dir / ("qor_host_short_" + std::to_string(::getpid()) + ".dgn")).string();
   std::ofstream(short_file, std::ios::binary) << std::string(100, '\0');
-  const auto text_file = (dir / "qor_host_text.dgn").string();
+  const auto text_file = (dir / ("qor_host_text_" + std::to_string(::getpid()) + ".dgn")).string();
   std::ofstream(text_file, std::ios::binary) << std::string(2000, 'a');
   struct Case {
     const char* source;
@@ -93,7 +95,7 @@ TEST(VaxDouble, DecodesPublishedPatterns) {
 }
 
 TEST(CommandTable, LongestWholeWordMatchWithArguments) {
-  const auto path = (std::filesystem::temp_directory_path() / "qor_host_cmds.rsc").string();
+  const auto path = (std::filesystem::temp_directory_path() / ("qor_host_cmds_" + std::to_string(::getpid()) + ".rsc")).string();
   std::ofstream(path) << "# test table\n"
                          "0x01010000 qor readout ll\n"
                          "0x01020000 qor readout en\n"

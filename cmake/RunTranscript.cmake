@@ -1,0 +1,66 @@
+# Runs qorhost on one transcript script and compares what it printed.
+#   cmake -DQORHOST=<qorhost> -DQORDIR=<qordir> -DROOT=<repo> -DSCRIPT=<x.script> -P RunTranscript.cmake
+# Directives in the script's comment lines:
+#   #! design FILE      design file (relative to the repo; default samples/sample_2d.dgn)
+#   #! unset NAME       run without environment variable NAME
+#   #! set NAME VALUE   run with NAME=VALUE
+#   #! status N         expected exit status (default 0)
+#   #! args A B ...     run qorhost with these arguments instead of DESIGN SCRIPT
+#   #! program probe    run the link probe (-DLINK_PROBE=<path>) instead of qor
+# Expected output: x.out (standard output, exact); x.err when present
+# (standard error, exact).
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+file(STRINGS ${SCRIPT} directives REGEX "^#! ")
+set(design samples/sample_2d.dgn)
+set(status 0)
+set(env QORDIR=${QORDIR})
+set(args "")
+foreach(d ${directives})
+  string(REGEX REPLACE "^#! " "" d "${d}")
+  separate_arguments(w UNIX_COMMAND "${d}")
+  list(POP_FRONT w verb)
+  if(verb STREQUAL "design")
+    list(GET w 0 design)
+  elseif(verb STREQUAL "unset")
+    list(GET w 0 v)
+    list(FILTER env EXCLUDE REGEX "^${v}=")
+    list(APPEND env --unset=${v})
+  elseif(verb STREQUAL "set")
+    list(GET w 0 v)
+    list(GET w 1 value)
+    list(FILTER env EXCLUDE REGEX "^${v}=")
+    list(APPEND env ${v}=${value})
+  elseif(verb STREQUAL "status")
+    list(GET w 0 status)
+  elseif(verb STREQUAL "program")
+    list(APPEND env QOR_PROGRAM=${LINK_PROBE})
+  elseif(verb STREQUAL "args")
+    set(args ${w})
+  endif()
+endforeach()
+if(NOT args)
+  set(args ${design} ${SCRIPT})
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env ${env} ${QORHOST} ${args}
+  WORKING_DIRECTORY ${ROOT}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
+set(failed "")
+file(READ ${dir}/${name}.out want_out)
+if(NOT out STREQUAL want_out)
+  string(APPEND failed "standard output differs.\n--- expected\n${want_out}--- got\n${out}---\n")
+endif()
+if(EXISTS ${dir}/${name}.err)
+  file(READ ${dir}/${name}.err want_err)
+  if(NOT err STREQUAL want_err)
+    string(APPEND failed "standard error differs.\n--- expected\n${want_err}--- got\n${err}---\n")
+  endif()
+endif()
+if(NOT rc STREQUAL status)
+  string(APPEND failed "exit status ${rc}, expected ${status}\n")
+endif()
+if(failed)
+  message(FATAL_ERROR "${name}: ${failed}")
+endif()
