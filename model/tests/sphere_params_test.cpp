@@ -408,6 +408,101 @@ TEST_F(Params, AMissingCatalogueIsACatalogueThatCannotBeOpened) {
   setenv("QORDIR", saved.c_str(), 1);
 }
 
+// ---- the ellipsoid and datum of a record ----------------------------------------------
+
+TEST_F(Params, DatumKeyInByType) {
+  constexpr struct {
+    const char* source;
+    std::int16_t cs_type;
+    const char* text;
+    qor_status status;
+    std::int16_t datum, ellipsoid;
+    const char* shown;
+  } cases[] = {
+      {"Mercator takes NAD27 by number", 1, "9", QOR_S_SUCCESS, 9, 1, "NAD27"},
+      {"Mercator takes OSGB36 by name", 1, "OSGB36", QOR_S_SUCCESS, 11, 5, "OSGB36"},
+      {"state plane 1927 keeps its datum", 10, "11", QOR_I_FIXED, 9, 1, "NAD27"},
+      {"state plane 1983 keeps its datum", 21, "9", QOR_I_FIXED, 9, 1, "NAD27"},
+      {"New Zealand grid keeps its datum", 14, "OSGB36", QOR_I_FIXED, 9, 1, "NAD27"},
+      {"UK grid keeps its datum", 30, "10", QOR_I_FIXED, 9, 1, "NAD27"},
+      {"0 removes the datum, keeps the ellipsoid", 1, "0", QOR_S_SUCCESS, 0, 1, "None"},
+      {"a negative number too", 1, "-4", QOR_S_SUCCESS, 0, 1, "None"},
+      {"a number the catalogue lacks too", 1, "9999", QOR_E_NO_DATUM, 0, 1, "None"},
+      {"an unknown name changes nothing", 1, "nad27", QOR_E_NO_DATUM, 9, 1, "NAD27"},
+  };
+  for (const auto& c : cases) {
+    cs_rec r = grs80_record(c.cs_type);
+    r.datum_num = 9;
+    r.ellip_num = 1;
+    char text[QOR_PARAM_TEXT_SIZE] = {};
+    std::strcpy(text, c.text);
+    qor_status st = 0;
+    QORkey_in_datum(text, &r, &st);
+    EXPECT_EQ(st, c.status) << c.source;
+    EXPECT_EQ(r.datum_num, c.datum) << c.source;
+    EXPECT_EQ(r.ellip_num, c.ellipsoid) << c.source;
+    EXPECT_STREQ(text, c.shown) << c.source;
+  }
+}
+
+TEST_F(Params, ADatumBringsItsEllipsoidAndTheDependents) {
+  cs_rec r = grs80_record(1);  // Mercator, scale factor given
+  r.srf = 0.9996;
+  char text[QOR_PARAM_TEXT_SIZE] = "NAD27";
+  qor_status st = 0;
+  QORkey_in_datum(text, &r, &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(r.a, 6378206.4);
+  EXPECT_EQ(r.R, 6378206.4) << "sphere model 0 follows the new axis";
+  // lat_t_s is the parallel whose scale is the keyed factor on Clarke 1866.
+  const double s = std::sin(r.lat_t_s);
+  EXPECT_NEAR(std::cos(r.lat_t_s) / std::sqrt(1 - r.ecc_sq * s * s), 0.9996, 1e-15);
+}
+
+TEST_F(Params, EllipsoidKeyIn) {
+  cs_rec r = grs80_record(1);
+  r.datum_num = 10;
+  r.ellip_num = 10;
+  char text[QOR_PARAM_TEXT_SIZE] = "1";
+  qor_status st = 0;
+  QORkey_in_ellipsoid(text, &r, &st);
+  EXPECT_EQ(st, QOR_E_ELLIP_WITH_DATUM);
+  EXPECT_EQ(r.ellip_num, 10);
+  EXPECT_STREQ(text, "GRS 1980");
+
+  r.datum_num = 0;
+  std::strcpy(text, "Clarke 1866");
+  QORkey_in_ellipsoid(text, &r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(r.ellip_num, 1);
+  EXPECT_EQ(r.a, 6378206.4);
+
+  // 21 keeps the axis and eccentricity keyed before.
+  r.a = 6400000.0;
+  r.ecc = 0.08;
+  r.ecc_sq = 0.0064;
+  std::strcpy(text, "21");
+  QORkey_in_ellipsoid(text, &r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(r.ellip_num, 21);
+  EXPECT_EQ(r.a, 6400000.0);
+  EXPECT_EQ(r.ecc, 0.08);
+  EXPECT_STREQ(text, "User defined");
+
+  const cs_rec before = r;
+  for (const char* bad : {"9999", "", "clarke 1866"}) {
+    std::strcpy(text, bad);
+    QORkey_in_ellipsoid(text, &r, &st);
+    EXPECT_EQ(st, QOR_E_NO_ELLIPSOID) << bad;
+    EXPECT_TRUE(same(r, before)) << bad;
+    EXPECT_STREQ(text, "User defined") << bad;
+  }
+  cs_rec nz = grs80_record(14);
+  std::strcpy(text, "1");
+  QORkey_in_ellipsoid(text, &nz, &st);
+  EXPECT_EQ(st, QOR_I_FIXED);
+}
+
 TEST(ParamMessages, EveryNewCodeHasAText) {
   const std::string path = std::string(QOR_TEST_QORDIR) + "/cfg/qormsg.msg";
   ASSERT_EQ(msgfile_open(path.c_str(), 0), MSGFILE_LOADED) << msgfile_last_error();
