@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/catalogues.h"
+#include "model/recalc_params.h"
 #include "model/sphere_params.h"
 #include "model/tests/test_units.h"
 #include "platform/cg/cg_cat.h"
@@ -501,6 +502,44 @@ TEST_F(Params, EllipsoidKeyIn) {
   std::strcpy(text, "1");
   QORkey_in_ellipsoid(text, &nz, &st);
   EXPECT_EQ(st, QOR_I_FIXED);
+}
+
+TEST_F(Params, ObliqueLambertPointFormTakesTheGeodesicAzimuthToPointOne) {
+  cs_rec r = grs80_record(37);
+  r.lon0 = 10 * kDeg;
+  r.lat0 = 45 * kDeg;
+  r.prj.olam.lonP1 = 20 * kDeg;
+  r.prj.olam.latP1 = 50 * kDeg;
+  r.type_prm.olam.o_lam_in_type = 0;
+  qor_status st = 0;
+  QORrecalc_dependent_params(&r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  // echo "45 10 50 20" | GeodSolve -i -e 6378137 1/298.257222101 -p 12
+  //   -> azi1 49.963077633525437
+  EXPECT_NEAR(r.prj.olam.Az, 49.963077633525437 * kDeg, 1e-12);
+}
+
+TEST_F(Params, StereographicDependentsGoThroughTheRecordConstants) {
+  cs_rec r = grs80_record(22);
+  r.lat0 = 90 * kDeg;
+  r.srf = 0.994;
+  r.variant = 0;  // the scale factor is given
+  qor_status st = 0;
+  QORrecalc_dependent_params(&r, &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_NE(QORcs_f64<344>(r), 0.0) << "the polar aspect";
+  // The parallel of true scale of k0 0.994 on GRS 1980: PROJ gives the same
+  // point (to 0.1 mm) for both definitions:
+  //   echo "10 60" | proj +proj=stere +lat_0=90 +k_0=0.994 +ellps=GRS80 -f %.4f
+  //   echo "10 60" | proj +proj=stere +lat_0=90 +lat_ts=81.11451787 +ellps=GRS80 -f %.4f
+  //   -> 591424.9799 -3354137.7363 both
+  EXPECT_NEAR(r.lat_t_s / kDeg, 81.11451787, 1e-7);
+  // Form 1 turns it round: the scale factor from the latitude of true scale.
+  r.variant = 1;
+  r.srf = 0;
+  QORrecalc_dependent_params(&r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_NEAR(r.srf, 0.994, 1e-12);
 }
 
 TEST(ParamMessages, EveryNewCodeHasAText) {
