@@ -143,6 +143,64 @@ TEST_F(Params, EveryKeyInRefusesBadInputWithItsOwnStatus) {
   }
 }
 
+// ---- the pattern on rows of its own --------------------------------------------------
+
+// A latitude used by types 1 and 2 and fixed by 8, with its own bad-entry code;
+// and a geocentric value of type 17 that keeps the parser's status.
+constexpr qor_param kTestLat{"test_lat", qor_text_kind::latitude, offsetof(cs_rec, lat0),
+                             qor_field::f64, qor_types({1, 2, 8}), qor_types({8}),
+                             QOR_TYPES_ALL, 0x8848172u};
+constexpr qor_param kTestXyz{"test_xyz", qor_text_kind::geocentric, offsetof(cs_rec, false_east),
+                             qor_field::f64, qor_types({17}), QOR_TYPES_NONE, qor_types({17}), 0};
+
+TEST_F(Params, PatternAnswersByTypeAndRewritesFromTheStoredValue) {
+  constexpr struct {
+    const char* source;
+    const qor_param* row;
+    std::int16_t cs_type;
+    const char* text;
+    qor_status status;
+    const char* shown;
+  } cases[] = {
+      {"used: stored and shown", &kTestLat, 1, "12.5", QOR_S_SUCCESS, "12.500000 deg"},
+      {"bad text: own code, old value shown", &kTestLat, 2, "north", 0x8848172u, "45.000000 deg"},
+      {"fixed: information, kept value shown", &kTestLat, 8, "12.5", QOR_I_FIXED, "45.000000 deg"},
+      {"not used: refused, text as typed", &kTestLat, 3, "12.5", QOR_E_NOT_APPLICABLE, "12.5"},
+      {"not used, bad text: still not used", &kTestLat, 3, "x", QOR_E_NOT_APPLICABLE, "x"},
+      {"a named unit whatever the display unit", &kTestLat, 1, "50 grad", QOR_S_SUCCESS,
+       "45.000000 deg"},
+      {"geocentric bare number in the xyz unit", &kTestXyz, 17, "1.5", QOR_S_SUCCESS, "1500.000 m"},
+      {"geocentric unit in other letter case: the parser's code", &kTestXyz, 17, "1 KM",
+       QOR_E_FMT_XYZ_UNIT, "0.000 m"},
+  };
+  for (const auto& c : cases) {
+    cs_rec r = grs80_record(c.cs_type);
+    r.lat0 = 45 * kDeg;
+    const cs_rec before = r;
+    char text[QOR_PARAM_TEXT_SIZE] = {};
+    std::strcpy(text, c.text);
+    qor_status st = 0;
+    QORparam_key_in(*c.row, text, &r, &st);
+    EXPECT_EQ(st, c.status) << c.source;
+    if (!qor_ok(st) || st == QOR_I_FIXED) {
+      EXPECT_TRUE(same(r, before)) << c.source;
+    }
+    EXPECT_STREQ(text, c.shown) << c.source;
+  }
+}
+
+TEST_F(Params, PatternLatitudeUnitWordIsCaseSensitive) {
+  // A row that keeps the parser's status shows the unit refusal itself.
+  constexpr qor_param row{"test_lat", qor_text_kind::latitude, offsetof(cs_rec, lat0),
+                          qor_field::f64, QOR_TYPES_ALL, QOR_TYPES_NONE, QOR_TYPES_ALL, 0};
+  cs_rec r = grs80_record(1);
+  char text[QOR_PARAM_TEXT_SIZE] = "50 Grad";
+  qor_status st = 0;
+  QORparam_key_in(row, text, &r, &st);
+  EXPECT_EQ(st, QOR_E_FMT_GEO_UNIT);
+  EXPECT_STREQ(text, "0.000000 deg");
+}
+
 // ---- sphere ------------------------------------------------------------------------------
 
 TEST_F(Params, SphereModelSetsTheRadius) {
