@@ -92,3 +92,15 @@ lsr_rows() {
       +lon_2=51 +lat_2=12 +lon_3=20 +lat_3=-34 +R=1)"
   done
 } > "$OUT/chamb.txt"
+
+# Vertical camera over a sphere: PROJ's near-side perspective (the tangent
+# plane at the nadir seen from height h). Head: lon0 lat0 h R; lon lat -> x y.
+{
+  echo "# Near-side perspective (PROJ nsper): head lon0 lat0 h R; lon lat -> x y"
+  for p in "-100 40" "-98 41" "-103 38.5" "-100 45" "-90 30"; do
+    echo "-100 40 1000000 6371000 $(row nsper "$p" proj -f %.6f +proj=nsper +h=1000000 +lon_0=-100 +lat_0=40 +R=6371000)"
+  done
+  for p in "15 -33.5" "15.2 -34" "14.7 -33.9"; do
+    echo "15 -34 5000 6371000 $(row nsper "$p" proj -f %.6f +proj=nsper +h=5000 +lon_0=15 +lat_0=-34 +R=6371000)"
+  done
+} > "$OUT/nsper.txt"
