@@ -158,15 +158,15 @@ void CGsom_i(std::int16_t fourier, double lon0, double ecc, double incl, double 
              std::int32_t count, const point_rec* in, point_rec* out, std::int16_t som_orbit_given,
              qor_status* status);
 
-// ---- general perspective (type 40) and camera attitudes -----------------
+// ---- general perspective (type 40) ---------------------------------------
 //
 // A camera at the perspective centre (lon0, lat0, hpp + foc) on the
 // ellipsoid's normal; the picture plane lies foc below it along the camera
 // axis (so at height hpp for a vertical camera). The attitude is tilt,
 // swing and azimuth of the principal plane about the local horizontal
 // frame (east, north, up) at the centre's foot, with the photogrammetric
-// rotation matrix M (tilt 0, swing 180 deg, azimuth 0 is a vertical camera
-// with x east and y north). Image coordinates: x = -foc u1/u3, y = -foc
+// rotation matrix M of the attitude conversions of cg_zone.h (tilt 0,
+// swing 180 deg, azimuth 0 is a vertical camera with x east and y north). Image coordinates: x = -foc u1/u3, y = -foc
 // u2/u3 with u = M (point - centre) in that frame, written /a. The forward
 // takes the point's height from z; a point not in front of the camera
 // fails (CG_E_SPECIAL_DOMAIN). The inverse intersects the ray with the
@@ -181,20 +181,6 @@ void CGpersp_f(double a, double ecc, double lon0, double lat0, double hpp, doubl
 void CGpersp_i(double a, double ecc, double lon0, double lat0, double hpp, double foc, double c344,
                double c352, double az_up_tilt, double tilt, double swing, std::int32_t count,
                const point_rec* in, point_rec* out, qor_status* status);
-
-// Attitude conversions. omega, phi, kappa: the sequential rotations about
-// x, y and z of the local horizontal frame (CGtsa_to_opk) or of the
-// geocentric frame (CGtsa_toWxWyWz, the local frame at lon0, lat0) that give
-// the same matrix M. At tilt 0 the azimuth is 0 and the swing carries the
-// rotation; at phi = +-90 deg kappa is 0.
-void CGtsa_to_opk(double tilt, double swing, double az, double* omega, double* phi,
-                  double* kappa, qor_status* status);
-void CGopk_to_tsa(double omega, double phi, double kappa, double* tilt, double* swing,
-                  double* az, qor_status* status);
-void CGtsa_toWxWyWz(double tilt, double swing, double az, double lon0, double lat0, double* wx,
-                    double* wy, double* wz, qor_status* status);
-void CGWxWyWzto_tsa(double wx, double wy, double wz, double lon0, double lat0, double* tilt,
-                    double* swing, double* az, qor_status* status);
 
 // ---- satellites of the space oblique Mercator ("satell.pf") ------------
 //

@@ -1,8 +1,8 @@
-/*  General perspective (camera) projection and the camera attitudes.
+/*  General perspective (camera) projection.
  *
- *  Source: the collinearity equations and the tilt-swing-azimuth and
- *  omega-phi-kappa rotation matrices of photogrammetry (Wolf, Elements of
- *  Photogrammetry), on the ellipsoid through geocentric coordinates.
+ *  Source: the collinearity equations and the tilt-swing-azimuth rotation
+ *  matrix of photogrammetry (the convention of the attitude conversions in
+ *  cg_zone.h), on the ellipsoid through geocentric coordinates.
  *  Deviations: none of the sphere's simplifications; the inverse needs the
  *  height of the surface, taken from z.
  *  Accuracy: closed-form forward; the inverse intersects the ray with the
@@ -34,42 +34,8 @@ void tsa_matrix(double t, double s, double a, mat m) {
   m[8] = ct;
 }
 
-void opk_matrix(double o, double p, double k, mat m) {
-  const double co = std::cos(o), so = std::sin(o), cp = std::cos(p), sp = std::sin(p),
-               ck = std::cos(k), sk = std::sin(k);
-  m[0] = cp * ck;
-  m[1] = so * sp * ck + co * sk;
-  m[2] = -co * sp * ck + so * sk;
-  m[3] = -cp * sk;
-  m[4] = -so * sp * sk + co * ck;
-  m[5] = co * sp * sk + so * ck;
-  m[6] = sp;
-  m[7] = -so * cp;
-  m[8] = co * cp;
-}
 
-void matrix_opk(const mat m, double& o, double& p, double& k) {
-  p = std::atan2(m[6], std::hypot(m[7], m[8]));
-  if (std::hypot(m[7], m[8]) < 1e-15) {  // phi = +-90 deg: kappa 0
-    k = 0;
-    o = std::atan2(m[1], m[4]);
-  } else {
-    o = std::atan2(-m[7], m[8]);
-    k = std::atan2(-m[3], m[0]);
-  }
-}
 
-void matrix_tsa(const mat m, double& t, double& s, double& a) {
-  t = std::atan2(std::hypot(m[6], m[7]), m[8]);
-  if (std::hypot(m[6], m[7]) < 1e-15) {  // vertical: azimuth 0
-    a = 0;
-    s = std::atan2(-m[1], -m[0]);
-    if (m[8] < 0) s = std::atan2(m[1], -m[0]);  // looking straight up
-  } else {
-    a = std::atan2(-m[6], -m[7]);
-    s = std::atan2(-m[2], -m[5]);
-  }
-}
 
 // Rows E, N, U of the local frame at (lon, lat) in geocentric components.
 void enu(double lon, double lat, mat r) {
@@ -81,11 +47,6 @@ void enu(double lon, double lat, mat r) {
 void mul(const mat a, const mat b, mat c) {  // c = a b
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) c[3 * i + j] = a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j];
-}
-void mul_t(const mat a, const mat b, mat c) {  // c = a b^T
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      c[3 * i + j] = a[3 * i] * b[3 * j] + a[3 * i + 1] * b[3 * j + 1] + a[3 * i + 2] * b[3 * j + 2];
 }
 
 bool finite3(double a, double b, double c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
@@ -225,78 +186,6 @@ void CGpersp_i(double a, double ecc, double lon0, double lat0, double /*hpp*/, d
     return;
   }
   for_points(count, in, out, status, [&](const point_rec& p, point_rec& q) { return persp_inverse(c, p, q); });
-}
-
-void CGtsa_to_opk(double tilt, double swing, double az, double* omega, double* phi,
-                  double* kappa, qor_status* status) {
-  if (!status) return;
-  if (!omega || !phi || !kappa) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
-  if (!finite3(tilt, swing, az)) {
-    *status = CG_E_SPECIAL_PARAMS;
-    return;
-  }
-  mat m;
-  tsa_matrix(tilt, swing, az, m);
-  matrix_opk(m, *omega, *phi, *kappa);
-  *status = CG_S_SUCCESS;
-}
-
-void CGopk_to_tsa(double omega, double phi, double kappa, double* tilt, double* swing,
-                  double* az, qor_status* status) {
-  if (!status) return;
-  if (!tilt || !swing || !az) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
-  if (!finite3(omega, phi, kappa)) {
-    *status = CG_E_SPECIAL_PARAMS;
-    return;
-  }
-  mat m;
-  opk_matrix(omega, phi, kappa, m);
-  matrix_tsa(m, *tilt, *swing, *az);
-  *status = CG_S_SUCCESS;
-}
-
-void CGtsa_toWxWyWz(double tilt, double swing, double az, double lon0, double lat0, double* wx,
-                    double* wy, double* wz, qor_status* status) {
-  if (!status) return;
-  if (!wx || !wy || !wz) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
-  if (!finite3(tilt, swing, az) || !std::isfinite(lon0) || !std::isfinite(lat0)) {
-    *status = CG_E_SPECIAL_PARAMS;
-    return;
-  }
-  mat m, r, g;
-  tsa_matrix(tilt, swing, az, m);
-  enu(lon0, lat0, r);
-  mul(m, r, g);
-  matrix_opk(g, *wx, *wy, *wz);
-  *status = CG_S_SUCCESS;
-}
-
-void CGWxWyWzto_tsa(double wx, double wy, double wz, double lon0, double lat0, double* tilt,
-                    double* swing, double* az, qor_status* status) {
-  if (!status) return;
-  if (!tilt || !swing || !az) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
-  if (!finite3(wx, wy, wz) || !std::isfinite(lon0) || !std::isfinite(lat0)) {
-    *status = CG_E_SPECIAL_PARAMS;
-    return;
-  }
-  mat g, r, m;
-  opk_matrix(wx, wy, wz, g);
-  enu(lon0, lat0, r);
-  mul_t(g, r, m);
-  matrix_tsa(m, *tilt, *swing, *az);
-  *status = CG_S_SUCCESS;
 }
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 // General perspective: a vertical camera against PROJ's near-side
 // perspective; tilted cameras by the geometry of the camera axis on a
-// sphere; round trips; attitude conversions.
+// sphere; round trips.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,51 +119,6 @@ TEST(Perspective, PointsBehindTheCameraAndMissedRaysFail) {
   cam bad;
   bad.foc = 0;
   EXPECT_EQ(make(bad), CG_E_SPECIAL_PARAMS);
-}
-
-TEST(CameraAttitude, ConversionsAndTheirKnownCases) {
-  qor_status s = 0;
-  double o, p, k, t, sw, a;
-  // Vertical camera with x east: no rotation.
-  CGtsa_to_opk(0, 180 * kDeg, 0, &o, &p, &k, &s);
-  ASSERT_TRUE(qor_ok(s));
-  EXPECT_NEAR(o, 0, 1e-15);
-  EXPECT_NEAR(p, 0, 1e-15);
-  EXPECT_NEAR(k, 0, 1e-15);
-  // Tilt towards north with the swing of a vertical camera is a rotation about x.
-  CGtsa_to_opk(12 * kDeg, 180 * kDeg, 0, &o, &p, &k, &s);
-  EXPECT_NEAR(o, 12 * kDeg, 1e-14);
-  EXPECT_NEAR(p, 0, 1e-14);
-  EXPECT_NEAR(k, 0, 1e-14);
-  // Round trips.
-  const double cases[][3] = {{5, 30, 200}, {40, -100, 10}, {80, 170, -60}};
-  for (const auto& c : cases) {
-    CGtsa_to_opk(c[0] * kDeg, c[1] * kDeg, c[2] * kDeg, &o, &p, &k, &s);
-    CGopk_to_tsa(o, p, k, &t, &sw, &a, &s);
-    ASSERT_TRUE(qor_ok(s));
-    EXPECT_NEAR(t, c[0] * kDeg, 1e-12);
-    EXPECT_NEAR(std::remainder(sw - c[1] * kDeg, 2 * M_PI), 0, 1e-12);
-    EXPECT_NEAR(std::remainder(a - c[2] * kDeg, 2 * M_PI), 0, 1e-12);
-    CGtsa_toWxWyWz(c[0] * kDeg, c[1] * kDeg, c[2] * kDeg, 0.3, 0.7, &o, &p, &k, &s);
-    CGWxWyWzto_tsa(o, p, k, 0.3, 0.7, &t, &sw, &a, &s);
-    ASSERT_TRUE(qor_ok(s));
-    EXPECT_NEAR(t, c[0] * kDeg, 1e-12);
-    EXPECT_NEAR(std::remainder(sw - c[1] * kDeg, 2 * M_PI), 0, 1e-12);
-    EXPECT_NEAR(std::remainder(a - c[2] * kDeg, 2 * M_PI), 0, 1e-12);
-  }
-  // At the north pole on the meridian 0 the local east is geocentric y and
-  // north is -x: a vertical camera has the geocentric rotation kappa 90 deg.
-  CGtsa_toWxWyWz(0, 180 * kDeg, 0, 0, 90 * kDeg, &o, &p, &k, &s);
-  EXPECT_NEAR(o, 0, 1e-12);
-  EXPECT_NEAR(p, 0, 1e-12);
-  EXPECT_NEAR(k, 90 * kDeg, 1e-12);
-  // At tilt 0 the azimuth is 0 and the swing carries the rotation.
-  CGopk_to_tsa(0, 0, 30 * kDeg, &t, &sw, &a, &s);
-  EXPECT_EQ(t, 0);
-  EXPECT_EQ(a, 0);
-  EXPECT_NEAR(sw, -150 * kDeg, 1e-12);
-  CGtsa_to_opk(std::nan(""), 0, 0, &o, &p, &k, &s);
-  EXPECT_EQ(s, CG_E_SPECIAL_PARAMS);
 }
 
 }  // namespace
