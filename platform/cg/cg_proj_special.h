@@ -66,6 +66,23 @@ void CGo_lam_i(double ecc, double lon0, double c1024, double c352, double c344, 
                double c1032, double c1040, double az, double c416, double c384, double c392,
                std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
 
+// ---- double stereographic (type 42) -------------------------------------
+//
+// The ellipsoid mapped conformally onto Gauss's sphere at lat0, then the
+// oblique stereographic projection of that sphere about the origin's image;
+// plane coordinates in units of the sphere's radius (the Gaussian radius at
+// lat0 the program scales with). The antipode of the origin is singular.
+// Constants: c360 the Gauss exponent, c384 the Gauss factor, c392 the
+// conformal latitude of the origin, c344 its sine, c400 its cosine, c352 2.
+void CGstereo3_c(double ecc, double lat0, double* c360, double* c384, double* c392, double* c344,
+                 double* c400, double* c352, qor_status* status);
+void CGstereo3_f(double ecc, double lon0, double c360, double c384, double c392, double c344,
+                 double c400, double c352, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+void CGstereo3_i(double ecc, double lon0, double c360, double c384, double c392, double c344,
+                 double c400, double c352, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+
 // ---- local space rectangular (type 32) ----------------------------------
 //
 // A right-handed Cartesian frame at the origin (lon0, lat0, h0): z along
