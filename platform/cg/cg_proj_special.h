@@ -66,6 +66,23 @@ void CGo_lam_i(double ecc, double lon0, double c1024, double c352, double c344, 
                double c1032, double c1040, double az, double c416, double c384, double c392,
                std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
 
+// ---- double stereographic (type 42) -------------------------------------
+//
+// The ellipsoid mapped conformally onto Gauss's sphere at lat0, then the
+// oblique stereographic projection of that sphere about the origin's image;
+// plane coordinates in units of the sphere's radius (the Gaussian radius at
+// lat0 the program scales with). The antipode of the origin is singular.
+// Constants: c360 the Gauss exponent, c384 the Gauss factor, c392 the
+// conformal latitude of the origin, c344 its sine, c400 its cosine, c352 2.
+void CGstereo3_c(double ecc, double lat0, double* c360, double* c384, double* c392, double* c344,
+                 double* c400, double* c352, qor_status* status);
+void CGstereo3_f(double ecc, double lon0, double c360, double c384, double c392, double c344,
+                 double c400, double c352, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+void CGstereo3_i(double ecc, double lon0, double c360, double c384, double c392, double c344,
+                 double c400, double c352, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+
 // ---- local space rectangular (type 32) ----------------------------------
 //
 // A right-handed Cartesian frame at the origin (lon0, lat0, h0): z along
@@ -93,6 +110,32 @@ void CGllh_to_lsr(double a, double ecc, double srf, double lonO, double latO, do
                   std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
 void CGlsr_to_llh(double a, double ecc, double srf, double lonO, double latO, double hO,
                   std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
+
+// ---- Chamberlin trimetric (type 38) -------------------------------------
+//
+// Three control points P1..P3 (points: nine doubles, longitude, latitude
+// and a spare value each) are placed in the plane as a triangle whose sides
+// are their great-circle distances; a point's image is the mean of the three
+// pairwise intersections of the circles about the control points' images
+// with radii the point's distances to them (each on the side the point lies
+// on). The sphere is that of radius a with the geodetic latitudes; ecc is not
+// used (the projection is a small-scale compromise).
+//   in_type 1: lon0, lat0 map to (0, 0) and the plane's x axis leaves it at
+//   the ground azimuth az. in_type 0: the triangle's centroid is (0, 0) with
+//   x from P1 towards P2, and lon0, lat0, az receive that centre and the
+//   ground azimuth of x there (found with the program's forward `fn` on
+//   `rec`, whose constants at c1112 and points are then already the new ones).
+// Outputs: A the sides (d23, d31, d12, radians), B the plane triangle's
+// angles at P1, P2, P3; c1112 ten doubles: the control points' plane
+// positions (x1, y1, x2, y2, x3, y3), the orientation (+1 when P1, P2, P3
+// run anticlockwise), three zeros. The forward reads the points and c1112;
+// A and B are for information.
+void CGchamtri_c(cg_point_fn fn, cs_rec* rec, std::int16_t in_type, double ecc, double* points,
+                 double* A, double* B, double* c1112, double* lon0, double* lat0, double* az,
+                 qor_status* status);
+void CGchamtri_f(double ecc, const double* points, const double* A, const double* B,
+                 const double* c1112, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
 
 // ---- space oblique Mercator (types 47, 48) -------------------------------
 //
@@ -131,6 +174,30 @@ void CGsom_i(std::int16_t fourier, double lon0, double ecc, double incl, double 
              double k1592, double k1600, double k1608, double k1616, double k1624, double k1632,
              std::int32_t count, const point_rec* in, point_rec* out, std::int16_t som_orbit_given,
              qor_status* status);
+
+// ---- general perspective (type 40) ---------------------------------------
+//
+// A camera at the perspective centre (lon0, lat0, hpp + foc) on the
+// ellipsoid's normal; the picture plane lies foc below it along the camera
+// axis (so at height hpp for a vertical camera). The attitude is tilt,
+// swing and azimuth of the principal plane about the local horizontal
+// frame (east, north, up) at the centre's foot, with the photogrammetric
+// rotation matrix M of the attitude conversions of cg_zone.h (tilt 0,
+// swing 180 deg, azimuth 0 is a vertical camera with x east and y north). Image coordinates: x = -foc u1/u3, y = -foc
+// u2/u3 with u = M (point - centre) in that frame, written /a. The forward
+// takes the point's height from z; a point not in front of the camera
+// fails (CG_E_SPECIAL_DOMAIN). The inverse intersects the ray with the
+// surface at the height in z (a ray that misses it fails).
+// Constants: c344 the prime-vertical radius of curvature at lat0, c352 the
+// centre's height hpp + foc.
+void CGpersp_c(double a, double ecc, double lat0, double hpp, double foc, double* c344,
+               double* c352, qor_status* status);
+void CGpersp_f(double a, double ecc, double lon0, double lat0, double hpp, double foc, double c344,
+               double c352, double az_up_tilt, double tilt, double swing, std::int32_t count,
+               const point_rec* in, point_rec* out, qor_status* status);
+void CGpersp_i(double a, double ecc, double lon0, double lat0, double hpp, double foc, double c344,
+               double c352, double az_up_tilt, double tilt, double swing, std::int32_t count,
+               const point_rec* in, point_rec* out, qor_status* status);
 
 // ---- satellites of the space oblique Mercator ("satell.pf") ------------
 //

@@ -76,3 +76,49 @@ lsr_rows() {
     echo "3 200 6378137 298.257222101 $(row som "$p" proj -f %.4f +proj=lsat +lsat=3 +path=200 +ellps=GRS80)"
   done
 } > "$OUT/som.txt"
+
+# Chamberlin trimetric on the unit sphere: PROJ's chamb. Head: the control
+# points lon1 lat1 lon2 lat2 lon3 lat3 (deg); lon lat -> x y. PROJ places the
+# plane otherwise; the tests compare distances between images.
+{
+  echo "# Chamberlin trimetric (PROJ chamb), R = 1: head lon1 lat1 lon2 lat2 lon3 lat3; lon lat -> x y"
+  for p in "-92.7408915389845 10.031901145549" "-150 55" "-35 55" "-90.5 10" "-100 40" "-80 30" \
+           "-120 60" "-60 20" "-75 -30" "-170 70"; do
+    echo "-150 55 -35 55 -90.5 10 $(row chamb "$p" proj -f %.12f +proj=chamb +lon_1=-150 +lat_1=55 \
+      +lon_2=-35 +lat_2=55 +lon_3=-90.5 +lat_3=10 +R=1)"
+  done
+  for p in "20 0" "10 30" "40 -20" "20 -35" "-10 10"; do
+    echo "-17 15 51 12 20 -34 $(row chamb "$p" proj -f %.12f +proj=chamb +lon_1=-17 +lat_1=15 \
+      +lon_2=51 +lat_2=12 +lon_3=20 +lat_3=-34 +R=1)"
+  done
+} > "$OUT/chamb.txt"
+
+# Vertical camera over a sphere: PROJ's near-side perspective (the tangent
+# plane at the nadir seen from height h). Head: lon0 lat0 h R; lon lat -> x y.
+{
+  echo "# Near-side perspective (PROJ nsper): head lon0 lat0 h R; lon lat -> x y"
+  for p in "-100 40" "-98 41" "-103 38.5" "-100 45" "-90 30"; do
+    echo "-100 40 1000000 6371000 $(row nsper "$p" proj -f %.6f +proj=nsper +h=1000000 +lon_0=-100 +lat_0=40 +R=6371000)"
+  done
+  for p in "15 -33.5" "15.2 -34" "14.7 -33.9"; do
+    echo "15 -34 5000 6371000 $(row nsper "$p" proj -f %.6f +proj=nsper +h=5000 +lon_0=15 +lat_0=-34 +R=6371000)"
+  done
+} > "$OUT/nsper.txt"
+
+# Double stereographic: PROJ's sterea (Gauss's sphere, then the oblique
+# stereographic), k 1. Head: lon0 lat0 a rf; lon lat -> x y (m).
+{
+  echo "# Double stereographic (PROJ sterea): head lon0 lat0 a rf; lon lat -> x y"
+  for p in "5.387638889 52.156160556" "3.5 51.0" "7.2 53.5" "5.387638889 52.156160556" "-20 70" "40 10"; do
+    echo "5.387638889 52.156160556 6377397.155 299.1528128 $(row sterea "$p" proj -f %.6f +proj=sterea \
+      +lat_0=52.156160556 +lon_0=5.387638889 +k=1 +x_0=0 +y_0=0 +ellps=bessel)"
+  done
+  for p in "-66.5 46.5" "-64 45" "-68 48"; do
+    echo "-66.5 46.5 6378137 298.257222101 $(row sterea "$p" proj -f %.6f +proj=sterea +lat_0=46.5 \
+      +lon_0=-66.5 +k=1 +x_0=0 +y_0=0 +ellps=GRS80)"
+  done
+  for p in "20 -40" "25 -35"; do
+    echo "20 -40 6378137 298.257222101 $(row sterea "$p" proj -f %.6f +proj=sterea +lat_0=-40 \
+      +lon_0=20 +k=1 +x_0=0 +y_0=0 +ellps=GRS80)"
+  done
+} > "$OUT/sterea.txt"
