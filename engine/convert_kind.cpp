@@ -83,7 +83,7 @@ void undulate(cs_rec* r, std::int16_t flag, double sign, std::int32_t n, const p
     return;
   }
   if (r->undul_model < 0 || r->undul_model > 2) {
-    *s = QOR_E_UNDUL_MODEL;
+    *s = QOR_E_UNDL_MODEL;
     return;
   }
   if (r->undul_model == 2) {  // geoid grid: not linked yet
