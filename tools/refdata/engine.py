@@ -4,7 +4,8 @@ the coordinate-system record (constants, forward with plane scaling, false
 origin).
 
 Runs PROJ's `proj` (Debian proj-bin) once per case and writes
-engine/tests/data/engine_ref.tsv. Each row: case name, lon and lat in
+engine/tests/data/engine_ref.tsv (and, with cs2cs, the geocentric
+coordinates of engine_geocent.tsv). Each row: case name, lon and lat in
 degrees, E and N in metres as printed by the tool, and the exact command
 that produced it.
 
@@ -38,6 +39,23 @@ CASES = [
 ]
 
 
+# Geocentric coordinates of geographic points (lon, lat, h).
+GEOCENT_CMD = ["cs2cs", "-f", "%.6f", "+proj=longlat", "+ellps=WGS84", "+to", "+proj=geocent",
+               "+ellps=WGS84"]
+GEOCENT_PTS = [(0.0, 0.0, 0.0), (7.5, 46.9, 550.0), (-122.4, 37.8, -30.0), (140.0, -89.0, 1000.0)]
+GEOCENT_OUT = os.path.join(os.path.dirname(OUT), "engine_geocent.tsv")
+
+
+def geocent():
+    inp = "".join(f"{lon!r} {lat!r} {h!r}\n" for lon, lat, h in GEOCENT_PTS)
+    res = subprocess.run(GEOCENT_CMD, input=inp, capture_output=True, text=True, check=True)
+    with open(GEOCENT_OUT, "w") as f:
+        f.write("# lon\tlat\th\tX\tY\tZ\tcommand (input: lon lat h on stdin)\n")
+        for (lon, lat, h), line in zip(GEOCENT_PTS, res.stdout.strip().splitlines()):
+            x, y, z = line.split()
+            f.write(f"{lon!r}\t{lat!r}\t{h!r}\t{x}\t{y}\t{z}\t{' '.join(GEOCENT_CMD)}\n")
+
+
 def main():
     rows = []
     for name, pstr, pts in CASES:
@@ -50,6 +68,7 @@ def main():
     with open(OUT, "w") as f:
         f.write("# case\tlon\tlat\tE\tN\tcommand (input: lon lat in degrees on stdin)\n")
         f.write("\n".join(rows) + "\n")
+    geocent()
 
 
 if __name__ == "__main__":
