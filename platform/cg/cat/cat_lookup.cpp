@@ -376,6 +376,38 @@ void CGspcs_get_all(const char* path, std::int16_t edition, void* rows, std::int
   });
 }
 
+void CGspcs_zone_prm(const char* path, std::int16_t edition, std::int16_t zone,
+                     cg_spcs_prm* prm, qor_status* status) {
+  guarded(status, [&]() -> qor_status {
+    const catalogue* k = spcs_edition(edition);
+    if (!k || !prm) return CG_E_BAD_ARGUMENT;
+    loaded L;
+    qor_status s = load(path, *k, L);
+    if (!qor_ok(s)) return s;
+    const pf_table& t = *L.t;
+    int kind = PFfind_column(t, "kind");
+    if (!int_column(t, kind)) return CG_E_CAT_DAMAGED;
+    static constexpr const char* kDoubles[] = {"lon0", "lat0", "stp1", "stp2", "k0",
+                                                "false_east", "false_north", "azimuth"};
+    int col[8];
+    for (int i = 0; i < 8; ++i) {
+      col[i] = PFfind_column(t, kDoubles[i]);
+      if (col[i] < 0 || t.columns[col[i]].type != PF_TYPE_F64) return CG_E_CAT_DAMAGED;
+    }
+    int r = row_by_num(L, zone);
+    if (r < 0) return CG_E_CAT_NO_ENTRY;
+    const auto& row = t.rows[r];
+    double v[8];
+    for (int i = 0; i < 8; ++i) {
+      v[i] = row[col[i]].d;
+      if (!std::isfinite(v[i])) return CG_E_CAT_DAMAGED;
+    }
+    if (row[kind].i < 0 || row[kind].i > 2 || !(v[4] > 0)) return CG_E_CAT_DAMAGED;
+    *prm = cg_spcs_prm{static_cast<std::int16_t>(row[kind].i), v[0], v[1], v[2], v[3], v[4],
+                       v[5], v[6], v[7]};
+    return CG_S_SUCCESS;
+  });
+}
 void CGsomps_get_sat(const char* path, std::int16_t satellite, cg_sat_entry* entry,
                      qor_status* status) {
   guarded(status, [&] {
@@ -427,38 +459,6 @@ void CGsomps_cnt(const char* path, std::int32_t* n, qor_status* status) {
 void CGsomps_get_all(const char* path, void* rows, std::int32_t room, qor_status* status) {
   guarded(status, [&] {
     return names(kSat, path, ~0, static_cast<char*>(rows), room, CG_SAT_ROW_SIZE, true);
-  });
-}
-void CGspcs_zone_prm(const char* path, std::int16_t edition, std::int16_t zone,
-                     cg_spcs_prm* prm, qor_status* status) {
-  guarded(status, [&]() -> qor_status {
-    const catalogue* k = spcs_edition(edition);
-    if (!k || !prm) return CG_E_BAD_ARGUMENT;
-    loaded L;
-    qor_status s = load(path, *k, L);
-    if (!qor_ok(s)) return s;
-    const pf_table& t = *L.t;
-    int kind = PFfind_column(t, "kind");
-    if (!int_column(t, kind)) return CG_E_CAT_DAMAGED;
-    static constexpr const char* kDoubles[] = {"lon0", "lat0", "stp1", "stp2", "k0",
-                                                "false_east", "false_north", "azimuth"};
-    int col[8];
-    for (int i = 0; i < 8; ++i) {
-      col[i] = PFfind_column(t, kDoubles[i]);
-      if (col[i] < 0 || t.columns[col[i]].type != PF_TYPE_F64) return CG_E_CAT_DAMAGED;
-    }
-    int r = row_by_num(L, zone);
-    if (r < 0) return CG_E_CAT_NO_ENTRY;
-    const auto& row = t.rows[r];
-    double v[8];
-    for (int i = 0; i < 8; ++i) {
-      v[i] = row[col[i]].d;
-      if (!std::isfinite(v[i])) return CG_E_CAT_DAMAGED;
-    }
-    if (row[kind].i < 0 || row[kind].i > 2 || !(v[4] > 0)) return CG_E_CAT_DAMAGED;
-    *prm = cg_spcs_prm{static_cast<std::int16_t>(row[kind].i), v[0], v[1], v[2], v[3], v[4],
-                       v[5], v[6], v[7]};
-    return CG_S_SUCCESS;
   });
 }
 
