@@ -376,3 +376,20 @@ TEST(ProjEngineRules, ForwardFailureIsReportedNotANumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProjEngineRules, ConstantsWithoutALibraryStatusSucceed) {
+  // Families whose constants routine has no status, and the systems that
+  // compute nothing: the status is that of the sphere model, success here.
+  constexpr std::int16_t algs[] = {11, 12, 14, 15, 17, 18, 19, 22, 25, 34};
+  for (std::int16_t alg : algs) {
+    cs_rec r = make_rec(alg, WGS84, 0, 10, 1, 0, 0);
+    set_parallels(r, 20, 40);
+    qor_status st = 0;
+    QORcalc_cs_constants(&r, QOR_CONST_PRIMARY, &st);
+    EXPECT_EQ(st, QOR_S_SUCCESS) << alg;
+  }
+}
+
+}  // namespace
