@@ -42,6 +42,10 @@ constexpr catalogue kVd{"vertical_datum", "vd_num", "vd_name", CG_CAT_NAME_SIZE,
                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
 constexpr catalogue kUndl{"undulation", "undl_num", "undl_name", CG_CAT_NAME_SIZE,
                           "class_name", nullptr, CG_E_CAT_NO_ENTRY};
+constexpr catalogue kMre{"mre", "mre_num", "mre_name", CG_CAT_NAME_SIZE,
+                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
+constexpr catalogue kCpx{"cpx", "cpx_num", "cpx_name", CG_CAT_NAME_SIZE,
+                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
 constexpr catalogue kSpcs[2] = {
     {"spcs27", "zone", "zone_name", CG_ZONE_NAME_SIZE, nullptr, nullptr, CG_E_CAT_NO_ENTRY},
     {"spcs83", "zone", "zone_name", CG_ZONE_NAME_SIZE, nullptr, nullptr, CG_E_CAT_NO_ENTRY},
@@ -310,6 +314,32 @@ void CGget_undl_nam(const char* path, char* names_out, std::int32_t room, qor_st
 }
 void CGget_undl_cnt(const char* path, std::int32_t* n, qor_status* status) {
   guarded(status, [&] { return count(kUndl, path, ~0, n); });
+}
+
+void CGmre_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kMre, path, name, false, num, false); });
+}
+void CGmre_nam(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kMre, path, num, false, name); });
+}
+void CGmre_names(const char* path, char* names_out, std::int32_t room, qor_status* status) {
+  guarded(status, [&] { return names(kMre, path, ~0, names_out, room, CG_CAT_NAME_SIZE, false); });
+}
+void CGmre_cnt(const char* path, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kMre, path, ~0, n); });
+}
+
+void CGcpx_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kCpx, path, name, false, num, false); });
+}
+void CGcpx_nam(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kCpx, path, num, false, name); });
+}
+void CGcpx_names(const char* path, char* names_out, std::int32_t room, qor_status* status) {
+  guarded(status, [&] { return names(kCpx, path, ~0, names_out, room, CG_CAT_NAME_SIZE, false); });
+}
+void CGcpx_cnt(const char* path, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kCpx, path, ~0, n); });
 }
 
 void CGsp_num_t_nam(const char* path, std::int16_t edition, std::int16_t zone, char* name,
