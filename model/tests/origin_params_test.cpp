@@ -214,8 +214,9 @@ TEST_F(Origin, UpsSouth) {
   EXPECT_EQ(r.false_east, 2000000.0);
   EXPECT_EQ(r.false_north, 2000000.0);
   EXPECT_NE(r.prj.stereo.polar_const, 0.0);
-  // k0 0.994 at the pole is true scale near 81 06' S (the UPS convention).
-  EXPECT_NEAR(r.lat_t_s, -(81.0 + 6.0 / 60.0) * kDeg, 0.01 * kDeg);
+  // k0 0.994 at the pole puts true scale at 81 06' 52.3" (DMA TM 8358.2,
+  // the UPS definition); within half a second of arc on this ellipsoid.
+  EXPECT_NEAR(r.lat_t_s, -(81.0 + 6.0 / 60.0 + 52.3 / 3600.0) * kDeg, 0.5 / 3600.0 * kDeg);
 }
 
 // ---- Mercator relations ------------------------------------------------------------------
