@@ -1,6 +1,6 @@
 /*  Origin, false origin, scale factor, latitude of true scale, standard
  *  parallels, zone and hemisphere of a cs_rec, and the recomputation of the
- *  values that depend on the ellipsoid.
+ *  values that depend on the ellipsoid (recalc_params.h).
  *
  *  Source:     Mercator scale relation: Snyder, Map Projections - A Working
  *              Manual (1987), eq. 7-8 with k = m(phi); the stereographic
@@ -576,51 +576,4 @@ void QORset_hemisphere(std::int16_t south, cs_rec* rec, qor_status* status) {
 void QORkey_in_hemisphere(char* text, cs_rec* rec, qor_status* status) {
   const bool south = text && (text[0] == 'S' || text[0] == 's');
   QORset_hemisphere(south ? 1 : 0, rec, status);
-}
-
-void QORrecalc_dependent_params(cs_rec* rec, qor_status* status) {
-  char text[QOR_PARAM_TEXT_SIZE];
-  std::snprintf(text, sizeof text, "%d", rec->spher_model);
-  qor_status st = 0;
-  QORkey_in_spher_model(text, rec, &st);
-
-  switch (rec->cs_type) {
-    case CS_TYPE_MERCATOR:
-      if (rec->variant == 1) {
-        rec->srf = merc_srf_from_lat(rec->lat_t_s, rec->ecc_sq);
-      } else {
-        double lat = 0.0;
-        if (merc_lat_from_srf(rec->srf, rec->ecc_sq, rec->lat0, &lat)) rec->lat_t_s = lat;
-      }
-      break;
-    case CS_TYPE_POLAR_STEREO_N:
-    case CS_TYPE_POLAR_STEREO_S:
-    case CS_TYPE_STEREOGRAPHIC:
-    case CS_TYPE_UPS: {
-      stereo_consts c;
-      st = stereo_consts_at(rec->ecc, rec->lat0, &c);
-      if (!qor_ok(st)) break;
-      store_stereo_consts(c, rec);
-      if (rec->variant == 1) {
-        double srf = rec->srf;
-        st = stereo_srf(rec, rec->lat0, c, rec->lat_t_s, &srf);
-        if (qor_ok(st)) rec->srf = srf;
-      } else {
-        double lat = rec->lat_t_s;
-        st = stereo_lat_ts(rec, rec->lat0, c, rec->srf, &lat);
-        if (qor_ok(st)) rec->lat_t_s = lat;
-      }
-      break;
-    }
-    case CS_TYPE_OBLIQUE_LAMBERT:
-    case CS_TYPE_KROVAK: {
-      cs_rec work = *rec;
-      st = olam_recompute(&work);
-      if (qor_ok(st)) *rec = work;
-      break;
-    }
-    default:
-      break;
-  }
-  *status = qor_ok(st) ? QOR_S_SUCCESS : st;
 }

@@ -1,8 +1,9 @@
 /*  The parameters most projections share: origin (lon0, lat0), false
  *  origin, scale factor srf and the latitude of true scale that can stand in
  *  for it, the standard parallels, the zone of the zone systems and the
- *  hemisphere; and QORrecalc_dependent_params, which restores the relations
- *  between them after the ellipsoid, the datum or the sphere changed.
+ *  hemisphere. QORrecalc_dependent_params (recalc_params.h) restores the
+ *  relations between them after the ellipsoid, the datum or the sphere
+ *  changed.
  *
  *  The routines follow the parameter pattern (param_pattern.h). Types whose
  *  projection or zone fixes a value answer QOR_I_FIXED and keep it; types
@@ -25,6 +26,7 @@
 
 #include "model/cs_rec.h"
 #include "model/param_pattern.h"
+#include "model/recalc_params.h"  // QORrecalc_dependent_params
 
 // Longitude and latitude of origin.
 void QORset_lon0(double lon0, cs_rec* rec, qor_status* status);
@@ -90,8 +92,3 @@ void QORformat_zone_name(const cs_rec* rec, char* text, qor_status* status);
 // anything else north) and never rewrites the text.
 void QORset_hemisphere(std::int16_t south, cs_rec* rec, qor_status* status);
 void QORkey_in_hemisphere(char* text, cs_rec* rec, qor_status* status);
-
-// After a change of the ellipsoid, datum or sphere: the sphere radius, the
-// Mercator and stereographic scale relations, the oblique Lambert azimuth
-// or constants. Any success is reported as QOR_S_SUCCESS.
-void QORrecalc_dependent_params(cs_rec* rec, qor_status* status);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/catalogues.h"
+#include "model/recalc_params.h"
 #include "model/sphere_params.h"
 #include "model/tests/test_units.h"
 #include "platform/cg/cg_cat.h"
@@ -140,6 +141,64 @@ TEST_F(Params, EveryKeyInRefusesBadInputWithItsOwnStatus) {
       EXPECT_STREQ(text, c.shown ? c.shown : c.text) << c.source;
     }
   }
+}
+
+// ---- the pattern on rows of its own --------------------------------------------------
+
+// A latitude used by types 1 and 2 and fixed by 8, with its own bad-entry code;
+// and a geocentric value of type 17 that keeps the parser's status.
+constexpr qor_param kTestLat{"test_lat", qor_text_kind::latitude, offsetof(cs_rec, lat0),
+                             qor_field::f64, qor_types({1, 2, 8}), qor_types({8}),
+                             QOR_TYPES_ALL, 0x8848172u};
+constexpr qor_param kTestXyz{"test_xyz", qor_text_kind::geocentric, offsetof(cs_rec, false_east),
+                             qor_field::f64, qor_types({17}), QOR_TYPES_NONE, qor_types({17}), 0};
+
+TEST_F(Params, PatternAnswersByTypeAndRewritesFromTheStoredValue) {
+  constexpr struct {
+    const char* source;
+    const qor_param* row;
+    std::int16_t cs_type;
+    const char* text;
+    qor_status status;
+    const char* shown;
+  } cases[] = {
+      {"used: stored and shown", &kTestLat, 1, "12.5", QOR_S_SUCCESS, "12.500000 deg"},
+      {"bad text: own code, old value shown", &kTestLat, 2, "north", 0x8848172u, "45.000000 deg"},
+      {"fixed: information, kept value shown", &kTestLat, 8, "12.5", QOR_I_FIXED, "45.000000 deg"},
+      {"not used: refused, text as typed", &kTestLat, 3, "12.5", QOR_E_NOT_APPLICABLE, "12.5"},
+      {"not used, bad text: still not used", &kTestLat, 3, "x", QOR_E_NOT_APPLICABLE, "x"},
+      {"a named unit whatever the display unit", &kTestLat, 1, "50 grad", QOR_S_SUCCESS,
+       "45.000000 deg"},
+      {"geocentric bare number in the xyz unit", &kTestXyz, 17, "1.5", QOR_S_SUCCESS, "1500.000 m"},
+      {"geocentric unit in other letter case: the parser's code", &kTestXyz, 17, "1 KM",
+       QOR_E_FMT_XYZ_UNIT, "0.000 m"},
+  };
+  for (const auto& c : cases) {
+    cs_rec r = grs80_record(c.cs_type);
+    r.lat0 = 45 * kDeg;
+    const cs_rec before = r;
+    char text[QOR_PARAM_TEXT_SIZE] = {};
+    std::strcpy(text, c.text);
+    qor_status st = 0;
+    QORparam_key_in(*c.row, text, &r, &st);
+    EXPECT_EQ(st, c.status) << c.source;
+    if (!qor_ok(st) || st == QOR_I_FIXED) {
+      EXPECT_TRUE(same(r, before)) << c.source;
+    }
+    EXPECT_STREQ(text, c.shown) << c.source;
+  }
+}
+
+TEST_F(Params, PatternLatitudeUnitWordIsCaseSensitive) {
+  // A row that keeps the parser's status shows the unit refusal itself.
+  constexpr qor_param row{"test_lat", qor_text_kind::latitude, offsetof(cs_rec, lat0),
+                          qor_field::f64, QOR_TYPES_ALL, QOR_TYPES_NONE, QOR_TYPES_ALL, 0};
+  cs_rec r = grs80_record(1);
+  char text[QOR_PARAM_TEXT_SIZE] = "50 Grad";
+  qor_status st = 0;
+  QORparam_key_in(row, text, &r, &st);
+  EXPECT_EQ(st, QOR_E_FMT_GEO_UNIT);
+  EXPECT_STREQ(text, "0.000000 deg");
 }
 
 // ---- sphere ------------------------------------------------------------------------------
@@ -406,6 +465,139 @@ TEST_F(Params, AMissingCatalogueIsACatalogueThatCannotBeOpened) {
   QORget_datum_name(1, name, &st);
   EXPECT_EQ(st, QOR_E_NO_QORDIR);
   setenv("QORDIR", saved.c_str(), 1);
+}
+
+// ---- the ellipsoid and datum of a record ----------------------------------------------
+
+TEST_F(Params, DatumKeyInByType) {
+  constexpr struct {
+    const char* source;
+    std::int16_t cs_type;
+    const char* text;
+    qor_status status;
+    std::int16_t datum, ellipsoid;
+    const char* shown;
+  } cases[] = {
+      {"Mercator takes NAD27 by number", 1, "9", QOR_S_SUCCESS, 9, 1, "NAD27"},
+      {"Mercator takes OSGB36 by name", 1, "OSGB36", QOR_S_SUCCESS, 11, 5, "OSGB36"},
+      {"state plane 1927 keeps its datum", 10, "11", QOR_I_FIXED, 9, 1, "NAD27"},
+      {"state plane 1983 keeps its datum", 21, "9", QOR_I_FIXED, 9, 1, "NAD27"},
+      {"New Zealand grid keeps its datum", 14, "OSGB36", QOR_I_FIXED, 9, 1, "NAD27"},
+      {"UK grid keeps its datum", 30, "10", QOR_I_FIXED, 9, 1, "NAD27"},
+      {"0 removes the datum, keeps the ellipsoid", 1, "0", QOR_S_SUCCESS, 0, 1, "None"},
+      {"a negative number too", 1, "-4", QOR_S_SUCCESS, 0, 1, "None"},
+      {"a number the catalogue lacks too", 1, "9999", QOR_E_NO_DATUM, 0, 1, "None"},
+      {"an unknown name changes nothing", 1, "nad27", QOR_E_NO_DATUM, 9, 1, "NAD27"},
+  };
+  for (const auto& c : cases) {
+    cs_rec r = grs80_record(c.cs_type);
+    r.datum_num = 9;
+    r.ellip_num = 1;
+    char text[QOR_PARAM_TEXT_SIZE] = {};
+    std::strcpy(text, c.text);
+    qor_status st = 0;
+    QORkey_in_datum(text, &r, &st);
+    EXPECT_EQ(st, c.status) << c.source;
+    EXPECT_EQ(r.datum_num, c.datum) << c.source;
+    EXPECT_EQ(r.ellip_num, c.ellipsoid) << c.source;
+    EXPECT_STREQ(text, c.shown) << c.source;
+  }
+}
+
+TEST_F(Params, ADatumBringsItsEllipsoidAndTheDependents) {
+  cs_rec r = grs80_record(1);  // Mercator, scale factor given
+  r.srf = 0.9996;
+  char text[QOR_PARAM_TEXT_SIZE] = "NAD27";
+  qor_status st = 0;
+  QORkey_in_datum(text, &r, &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(r.a, 6378206.4);
+  EXPECT_EQ(r.R, 6378206.4) << "sphere model 0 follows the new axis";
+  // lat_t_s is the parallel whose scale is the keyed factor on Clarke 1866.
+  const double s = std::sin(r.lat_t_s);
+  EXPECT_NEAR(std::cos(r.lat_t_s) / std::sqrt(1 - r.ecc_sq * s * s), 0.9996, 1e-15);
+}
+
+TEST_F(Params, EllipsoidKeyIn) {
+  cs_rec r = grs80_record(1);
+  r.datum_num = 10;
+  r.ellip_num = 10;
+  char text[QOR_PARAM_TEXT_SIZE] = "1";
+  qor_status st = 0;
+  QORkey_in_ellipsoid(text, &r, &st);
+  EXPECT_EQ(st, QOR_E_ELLIP_WITH_DATUM);
+  EXPECT_EQ(r.ellip_num, 10);
+  EXPECT_STREQ(text, "GRS 1980");
+
+  r.datum_num = 0;
+  std::strcpy(text, "Clarke 1866");
+  QORkey_in_ellipsoid(text, &r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(r.ellip_num, 1);
+  EXPECT_EQ(r.a, 6378206.4);
+
+  // 21 keeps the axis and eccentricity keyed before.
+  r.a = 6400000.0;
+  r.ecc = 0.08;
+  r.ecc_sq = 0.0064;
+  std::strcpy(text, "21");
+  QORkey_in_ellipsoid(text, &r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(r.ellip_num, 21);
+  EXPECT_EQ(r.a, 6400000.0);
+  EXPECT_EQ(r.ecc, 0.08);
+  EXPECT_STREQ(text, "User defined");
+
+  const cs_rec before = r;
+  for (const char* bad : {"9999", "", "clarke 1866"}) {
+    std::strcpy(text, bad);
+    QORkey_in_ellipsoid(text, &r, &st);
+    EXPECT_EQ(st, QOR_E_NO_ELLIPSOID) << bad;
+    EXPECT_TRUE(same(r, before)) << bad;
+    EXPECT_STREQ(text, "User defined") << bad;
+  }
+  cs_rec nz = grs80_record(14);
+  std::strcpy(text, "1");
+  QORkey_in_ellipsoid(text, &nz, &st);
+  EXPECT_EQ(st, QOR_I_FIXED);
+}
+
+TEST_F(Params, ObliqueLambertPointFormTakesTheGeodesicAzimuthToPointOne) {
+  cs_rec r = grs80_record(37);
+  r.lon0 = 10 * kDeg;
+  r.lat0 = 45 * kDeg;
+  r.prj.olam.lonP1 = 20 * kDeg;
+  r.prj.olam.latP1 = 50 * kDeg;
+  r.type_prm.olam.o_lam_in_type = 0;
+  qor_status st = 0;
+  QORrecalc_dependent_params(&r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  // echo "45 10 50 20" | GeodSolve -i -e 6378137 1/298.257222101 -p 12
+  //   -> azi1 49.963077633525437
+  EXPECT_NEAR(r.prj.olam.Az, 49.963077633525437 * kDeg, 1e-12);
+}
+
+TEST_F(Params, StereographicDependentsGoThroughTheRecordConstants) {
+  cs_rec r = grs80_record(22);
+  r.lat0 = 90 * kDeg;
+  r.srf = 0.994;
+  r.variant = 0;  // the scale factor is given
+  qor_status st = 0;
+  QORrecalc_dependent_params(&r, &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_NE(QORcs_f64<344>(r), 0.0) << "the polar aspect";
+  // The parallel of true scale of k0 0.994 on GRS 1980: PROJ gives the same
+  // point (to 0.1 mm) for both definitions:
+  //   echo "10 60" | proj +proj=stere +lat_0=90 +k_0=0.994 +ellps=GRS80 -f %.4f
+  //   echo "10 60" | proj +proj=stere +lat_0=90 +lat_ts=81.11451787 +ellps=GRS80 -f %.4f
+  //   -> 591424.9799 -3354137.7363 both
+  EXPECT_NEAR(r.lat_t_s / kDeg, 81.11451787, 1e-7);
+  // Form 1 turns it round: the scale factor from the latitude of true scale.
+  r.variant = 1;
+  r.srf = 0;
+  QORrecalc_dependent_params(&r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_NEAR(r.srf, 0.994, 1e-12);
 }
 
 TEST(ParamMessages, EveryNewCodeHasAText) {
