@@ -86,3 +86,22 @@ inline constexpr qor_status QOR_E_GRNWICH_OFFSET = 0x8848152u;
 inline constexpr qor_status QOR_E_UNDL_MODEL = 0x8848432u;
 // Constant undulation: not a length.
 inline constexpr qor_status QOR_E_UNDL_CONST = 0x884843au;
+
+// ---- origin, false origin, scale, parallels, zone; projection selection -----------
+// Bad entries of the shared projection parameters.
+inline constexpr qor_status QOR_E_LON0 = 0x884816au;         // longitude of origin
+inline constexpr qor_status QOR_E_LAT0 = 0x8848172u;         // latitude of origin
+inline constexpr qor_status QOR_E_FALSE_EAST = 0x884815au;   // false easting: not a length
+inline constexpr qor_status QOR_E_FALSE_NORTH = 0x8848162u;  // false northing: not a length
+inline constexpr qor_status QOR_E_SRF = 0x884814au;          // scale factor: not above 0
+inline constexpr qor_status QOR_E_LAT_T_S = 0x884818au;      // latitude of true scale
+inline constexpr qor_status QOR_E_STP1 = 0x884817au;         // first standard parallel
+inline constexpr qor_status QOR_E_STP2 = 0x8848182u;         // second standard parallel
+// Zone: not a zone of the system (UTM 1..60, Gauss-Krueger 0..5, a state plane zone).
+inline constexpr qor_status QOR_E_ZONE = 0x88480fau;
+// A geocentric or local space rectangular system needs a 3-D design file.
+inline constexpr qor_status QOR_E_NEEDS_3D = 0x8848122u;
+// No projection name, keyword or number matches the text.
+inline constexpr qor_status QOR_E_NO_PROJECTION = 0x884811au;
+// No memory for the keyword parser's working copy.
+inline constexpr qor_status QOR_E_KEYWORD_MEMORY = 0x884820au;
