@@ -2,16 +2,15 @@
  *
  *  Source:     the constructions of the coordinate-geometry library
  *              (CGo_merc_c, CGlsr_c, CGrso_c, CGo_lam_c, CGkrovak_c,
- *              CGgeodesic_inv); this file only decides which input changes
+ *              CGgeodesic_inv, CGchamtri_c with the forward projection as
+ *              its callback); this file only decides which input changes
  *              and where the results are kept.
  *  Deviations: a point longitude of the two-point oblique Mercator is
  *              refused when it lies on the other point's meridian or on its
  *              antimeridian however the longitude is written (the
- *              difference is taken modulo 2 pi). The Krovak's recompute
- *              after an ellipsoid change uses the Krovak's own constants
- *              routine. The Chamberlin trimetric (38) has no construction in
- *              the library yet: its point and azimuth routines answer
- *              QOR_E_NOT_APPLICABLE.
+ *              difference is taken modulo 2 pi). A refused Chamberlin
+ *              recompute puts the whole record back (the library writes its
+ *              results into the record as the callback needs them).
  *  Accuracy:   values pass unchanged; the derived values are the library's.
  *  Domain:     cs_type 13, 32, 35, 37, 38, 40, 45 (others refused).
  */
@@ -180,6 +179,45 @@ qor_status rso_recompute(cs_rec* rec, double lon0, double lat0, double az) {
   return plain(st);
 }
 
+// ---- Chamberlin trimetric (38) -------------------------------------------------------------
+
+// The control points, nine doubles from 1040 (longitude, latitude, spare each).
+double* chamtri_points(cs_rec* rec) {
+  return reinterpret_cast<double*>(reinterpret_cast<unsigned char*>(rec) +
+                                   offsetof(cs_rec, type_prm) + offsetof(cs_tp_chamtri, lam1));
+}
+
+// Runs CGchamtri_c on the record as it stands (the forward callback reads
+// it): the library may move the centre and the azimuth. On failure the
+// record is put back to saved.
+qor_status chamtri_recompute(cs_rec* rec, const cs_rec& saved) {
+  cs_tp_chamtri& t = rec->type_prm.chamtri;
+  double A[3] = {}, B[3] = {};
+  qor_status st = 0;
+  CGchamtri_c(QORproj_forward, rec, t.chamtri_in_type, rec->ecc, chamtri_points(rec), A, B,
+              t.derived_1112, &rec->lon0, &rec->lat0, &t.Az, &st);
+  if (!qor_ok(st)) {
+    *rec = saved;
+    return st;
+  }
+  QORcs_set_f64<312>(*rec, B[0]);
+  QORcs_set_f64<320>(*rec, B[1]);
+  QORcs_set_f64<328>(*rec, B[2]);
+  QORcs_set_f64<336>(*rec, A[0]);
+  QORcs_set_f64<344>(*rec, A[1]);
+  QORcs_set_f64<352>(*rec, A[2]);
+  return plain(st);
+}
+
+// A control point coordinate: stored first (the callback reads the record),
+// put back when the library refuses.
+template <double cs_tp_chamtri::*field>
+qor_status store_chamtri(double v, cs_rec* rec) {
+  const cs_rec saved = *rec;
+  rec->type_prm.chamtri.*field = v;
+  return chamtri_recompute(rec, saved);
+}
+
 // ---- checks -----------------------------------------------------------------------------------
 
 qor_status check_lat(double* v, const cs_rec*) {
@@ -215,6 +253,12 @@ qor_status store_az_35(double az, cs_rec* rec) {
   rec->prj.t35.Az = az;
   return st;
 }
+qor_status store_az_38(double az, cs_rec* rec) {
+  const cs_rec saved = *rec;
+  rec->type_prm.chamtri.Az = az;
+  const qor_status st = chamtri_recompute(rec, saved);
+  return qor_ok(st) ? st : QOR_E_AZIMUTH;
+}
 qor_status store_az_37(double az, cs_rec* rec) {
   olam_def d = olam_of(*rec);
   d.az = az;
@@ -235,6 +279,8 @@ constexpr qor_param kAz32 = azimuth_row(32, offsetof(cs_rec, type_prm) + offseto
                                         store_az_32);
 constexpr qor_param kAz35 = azimuth_row(35, 408, store_az_35);
 constexpr qor_param kAz37 = azimuth_row(37, 408, store_az_37);
+constexpr qor_param kAz38 = azimuth_row(
+    38, offsetof(cs_rec, type_prm) + offsetof(cs_tp_chamtri, Az), store_az_38);
 constexpr qor_param kAz45 = azimuth_row(45, 408, nullptr);
 
 // A row no type uses: every routine answers QOR_E_NOT_APPLICABLE.
@@ -247,6 +293,7 @@ const qor_param& azimuth_for(std::int16_t type) {
     case 32: return kAz32;
     case 35: return kAz35;
     case 37: return kAz37;
+    case 38: return kAz38;
     case 45: return kAz45;
     default: return kUnused;
   }
@@ -387,11 +434,26 @@ constexpr qor_param kPt1H40 =
     point_row("gp_LHSoriginz", kHgt, 40, kPersp + offsetof(cs_tp_persp, gp_LHSoriginz), nullptr,
               store_lhs_h);
 
+constexpr std::size_t kCham = offsetof(cs_rec, type_prm);
+constexpr qor_param kPt1Lon38 = point_row("lam1", kLon, 38, kCham + offsetof(cs_tp_chamtri, lam1),
+                                          check_lon, store_chamtri<&cs_tp_chamtri::lam1>);
+constexpr qor_param kPt1Lat38 = point_row("phi1", kLat, 38, kCham + offsetof(cs_tp_chamtri, phi1),
+                                          check_lat, store_chamtri<&cs_tp_chamtri::phi1>);
+constexpr qor_param kPt2Lon38 = point_row("lam2", kLon, 38, kCham + offsetof(cs_tp_chamtri, lam2),
+                                          check_lon, store_chamtri<&cs_tp_chamtri::lam2>);
+constexpr qor_param kPt2Lat38 = point_row("phi2", kLat, 38, kCham + offsetof(cs_tp_chamtri, phi2),
+                                          check_lat, store_chamtri<&cs_tp_chamtri::phi2>);
+constexpr qor_param kPt3Lon38 = point_row("lam3", kLon, 38, kCham + offsetof(cs_tp_chamtri, lam3),
+                                          check_lon, store_chamtri<&cs_tp_chamtri::lam3>);
+constexpr qor_param kPt3Lat38 = point_row("phi3", kLat, 38, kCham + offsetof(cs_tp_chamtri, phi3),
+                                          check_lat, store_chamtri<&cs_tp_chamtri::phi3>);
+
 const qor_param& pt1_lon_for(std::int16_t type) {
   switch (type) {
     case 13: return kPt1Lon13;
     case 32: return kPt1Lon32;
     case 37: return kPt1Lon37;
+    case 38: return kPt1Lon38;
     case 40: return kPt1Lon40;
     default: return kUnused;
   }
@@ -401,6 +463,7 @@ const qor_param& pt1_lat_for(std::int16_t type) {
     case 13: return kPt1Lat13;
     case 32: return kPt1Lat32;
     case 37: return kPt1Lat37;
+    case 38: return kPt1Lat38;
     case 40: return kPt1Lat40;
     default: return kUnused;
   }
@@ -416,6 +479,7 @@ const qor_param& pt2_lon_for(std::int16_t type) {
   switch (type) {
     case 13: return kPt2Lon13;
     case 32: return kPt2Lon32;
+    case 38: return kPt2Lon38;
     default: return kUnused;
   }
 }
@@ -423,12 +487,13 @@ const qor_param& pt2_lat_for(std::int16_t type) {
   switch (type) {
     case 13: return kPt2Lat13;
     case 32: return kPt2Lat32;
+    case 38: return kPt2Lat38;
     default: return kUnused;
   }
 }
 const qor_param& pt2_h_for(std::int16_t type) { return type == 32 ? kPt2H32 : kUnused; }
-const qor_param& pt3_lon_for(std::int16_t) { return kUnused; }
-const qor_param& pt3_lat_for(std::int16_t) { return kUnused; }
+const qor_param& pt3_lon_for(std::int16_t type) { return type == 38 ? kPt3Lon38 : kUnused; }
+const qor_param& pt3_lat_for(std::int16_t type) { return type == 38 ? kPt3Lat38 : kUnused; }
 const qor_param& lsr_h0_for(std::int16_t type) { return type == 32 ? kH0 : kUnused; }
 
 // ---- standard parallels of the oblique Lambert -------------------------------------------------
@@ -521,11 +586,16 @@ qor_status store_input_type(double value, cs_rec* rec) {
       if (qor_ok(st)) rec->prj.olam.Az = az;
       return st;
     }
+    case 38: {
+      rec->type_prm.chamtri.chamtri_in_type = form != 0 ? 1 : 0;  // stays on a refusal
+      const cs_rec saved = *rec;
+      return chamtri_recompute(rec, saved);
+    }
     default: return QOR_E_NOT_APPLICABLE;
   }
 }
 constexpr qor_param kInputType{"input_type", qor_text_kind::integer16, 0, qor_field::i16,
-                               qor_types({32, 37}), QOR_TYPES_NONE, QOR_TYPES_NONE, 0,
+                               qor_types({32, 37, 38}), QOR_TYPES_NONE, QOR_TYPES_NONE, 0,
                                nullptr, nullptr, store_input_type};
 
 }  // namespace
@@ -582,40 +652,11 @@ void QORkey_in_input_type(char* text, cs_rec* rec, qor_status* status) {
       form = first == '0' ? 0 : 1;
       rec->type_prm.olam.o_lam_in_type = form;
       break;
+    case 38:
+      form = first == '0' ? 0 : 1;
+      rec->type_prm.chamtri.chamtri_in_type = form;
+      break;
     default: *status = QOR_E_NOT_APPLICABLE; return;
   }
   QORset_input_type(form, rec, status);
-}
-
-qor_status QORrecompute_definition(cs_rec* rec, double* lon0, double* lat0) {
-  switch (rec->cs_type) {
-    case 32: {
-      lsr_def d = lsr_of(*rec);
-      d.lon0 = *lon0;
-      d.lat0 = *lat0;
-      return lsr_recompute(rec, d);
-    }
-    case 35: return rso_recompute(rec, *lon0, *lat0, rec->prj.t35.Az);
-    case 37:
-    case 49: {
-      olam_def d = olam_of(*rec);
-      d.lon0 = *lon0;
-      d.lat0 = *lat0;
-      if (d.form == 0) {
-        double az = 0.0;
-        const qor_status st =
-            azimuth_to(rec, d.lon0, d.lat0, rec->prj.olam.lonP1, rec->prj.olam.latP1, &az);
-        if (qor_ok(st)) rec->prj.olam.Az = az;
-        return st;
-      }
-      return olam_recompute(rec, d);
-    }
-    default: return QOR_E_NOT_APPLICABLE;
-  }
-}
-
-qor_status QORrecompute_o_lam(cs_rec* rec) {
-  if (rec->cs_type != 37 && rec->cs_type != 49) return QOR_S_SUCCESS;
-  double lon0 = rec->lon0, lat0 = rec->lat0;
-  return QORrecompute_definition(rec, &lon0, &lat0);
 }

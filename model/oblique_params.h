@@ -92,15 +92,3 @@ void QORformat_dstp2(const cs_rec* rec, char* text, qor_status* status);
 // rewrites the text from lat0.
 void QORset_latcp(double value, cs_rec* rec, qor_status* status);
 void QORkey_in_latcp(char* text, cs_rec* rec, qor_status* status);
-
-// The definition recompute of 32, 35, 37 and 38 with (*lon0, *lat0) in place
-// of the stored origin, for the origin setters. On success the derived values
-// are stored and *lon0, *lat0 hold the origin as the library leaves it (the
-// caller stores them); on failure the record is unchanged and the library's
-// status is returned. QOR_E_NOT_APPLICABLE for other types.
-qor_status QORrecompute_definition(cs_rec* rec, double* lon0, double* lat0);
-
-// After the ellipsoid changed, the oblique Lambert (37) and Krovak (49):
-// with o_lam_in_type 0 the azimuth from the origin to point 1 again, else
-// the oblique Lambert constants. The library's status; other types success.
-qor_status QORrecompute_o_lam(cs_rec* rec);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/proj_engine.h"
 #include "model/oblique_params.h"
 #include "model/sphere_params.h"
 #include "model/tests/proj_params_fixture.h"
@@ -267,12 +268,14 @@ TEST_F(ObliqueParams, LocalSpaceAzimuthGivesTheAxesOfTheFrame) {
 TEST_F(ObliqueParams, LocalSpaceTwoPointFormStartsAtTheOrigin) {
   cs_rec r = lsr();
   qor_status st = 0;
+  QORcalc_cs_constants(&r, QOR_CONST_SECONDARY, &st);  // as a form's working copy has them
+  ASSERT_TRUE(qor_ok(st));
   QORset_input_type(2, &r, &st);  // two points: origin and a point 100 km along x
   cs_tp_lsr& t = r.type_prm.lsr;
   EXPECT_EQ(t.lonP1, r.lon0);
   EXPECT_EQ(t.latP1, r.lat0);
   EXPECT_EQ(t.h1, 100.0);
-  if (!qor_ok(st)) GTEST_SKIP() << "the engine has no inverse of the local space system yet";
+  ASSERT_TRUE(qor_ok(st));
   EXPECT_EQ(t.lsr_in_type, 2);
   double az1 = 0, az2 = 0, s = 0;
   CGgeodesic_inv(point_rec{t.lonP1, t.latP1, 0}, point_rec{t.lonP2, t.latP2, 0}, r.a, r.ecc, &az1,
@@ -382,20 +385,63 @@ TEST_F(ObliqueParams, RsoAndLabordeAzimuth) {
   EXPECT_NEAR(l.prj.t45.az, 18.9 * kDeg, 1e-15);
 }
 
-TEST_F(ObliqueParams, OriginRecomputeForTheOriginSetters) {
-  cs_rec r = rso();
-  double lon0 = 116 * kDeg, lat0 = 5 * kDeg;
-  EXPECT_TRUE(qor_ok(QORrecompute_definition(&r, &lon0, &lat0)));
-  cs_rec again = rso();
-  again.lon0 = lon0;
-  again.lat0 = lat0;
+// ---- Chamberlin trimetric ------------------------------------------------------------------
+
+cs_rec chamberlin() {
+  cs_rec r = grs80(38);
+  cs_tp_chamtri& t = r.type_prm.chamtri;
+  t.lam1 = -120 * kDeg;
+  t.phi1 = 30 * kDeg;
+  t.lam2 = -80 * kDeg;
+  t.phi2 = 35 * kDeg;
+  t.lam3 = -100 * kDeg;
+  t.phi3 = 60 * kDeg;
   qor_status st = 0;
-  QORset_azimuth(53.3 * kDeg, &again, &st);
-  again.lon0 = r.lon0;
-  again.lat0 = r.lat0;
-  EXPECT_TRUE(same(r, again));
-  cs_rec m = grs80(1);
-  EXPECT_EQ(QORrecompute_definition(&m, &lon0, &lat0), QOR_E_NOT_APPLICABLE);
+  QORset_input_type(0, &r, &st);
+  EXPECT_TRUE(qor_ok(st));
+  return r;
+}
+
+// Great-circle distance on the unit sphere (haversine).
+double arc(double lam1, double phi1, double lam2, double phi2) {
+  const double s1 = std::sin((phi2 - phi1) / 2), s2 = std::sin((lam2 - lam1) / 2);
+  return 2 * std::asin(std::sqrt(s1 * s1 + std::cos(phi1) * std::cos(phi2) * s2 * s2));
+}
+
+TEST_F(ObliqueParams, ChamberlinTriangleHasTheGreatCircleSides) {
+  cs_rec r = chamberlin();
+  EXPECT_EQ(key(QORkey_in_pt3_lat, "55", &r), QOR_S_SUCCESS);
+  const cs_tp_chamtri& t = r.type_prm.chamtri;
+  EXPECT_NEAR(t.phi3, 55 * kDeg, 1e-15);
+  const double* xy = t.derived_1112;
+  auto side = [&](int i, int j) { return std::hypot(xy[2 * i] - xy[2 * j], xy[2 * i + 1] - xy[2 * j + 1]); };
+  EXPECT_NEAR(side(0, 1), arc(t.lam1, t.phi1, t.lam2, t.phi2), 1e-12);
+  EXPECT_NEAR(side(1, 2), arc(t.lam2, t.phi2, t.lam3, t.phi3), 1e-12);
+  EXPECT_NEAR(side(2, 0), arc(t.lam3, t.phi3, t.lam1, t.phi1), 1e-12);
+  // The sides are kept at 336, 344, 352 (d23, d31, d12).
+  EXPECT_NEAR(QORcs_f64<336>(r), arc(t.lam2, t.phi2, t.lam3, t.phi3), 1e-12);
+  EXPECT_NEAR(QORcs_f64<352>(r), arc(t.lam1, t.phi1, t.lam2, t.phi2), 1e-12);
+}
+
+TEST_F(ObliqueParams, ChamberlinRefusedPointShowsThePreviousCoordinate) {
+  cs_rec r = chamberlin();
+  const cs_rec before = r;
+  std::string text;
+  // Point 2 on point 1: no triangle.
+  r.type_prm.chamtri.lam2 = r.type_prm.chamtri.lam1;
+  const cs_rec one_moved = r;
+  const qor_status st = key(QORkey_in_pt2_lat, "30", &r, &text);  // point 1's latitude
+  EXPECT_FALSE(qor_ok(st));
+  EXPECT_TRUE(same(r, one_moved));
+  EXPECT_EQ(text, shown(QORformat_pt2_lat, before));
+  r = before;
+  EXPECT_EQ(key(QORkey_in_pt1_lon, "400", &r), QOR_E_PT_LON);
+  EXPECT_TRUE(same(r, before));
+  // With the centre and azimuth given, the azimuth is part of the definition.
+  EXPECT_TRUE(qor_ok(key(QORkey_in_input_type, "1", &r, &text)));
+  EXPECT_EQ(r.type_prm.chamtri.chamtri_in_type, 1);
+  EXPECT_TRUE(qor_ok(key(QORkey_in_azimuth, "80", &r)));
+  EXPECT_NEAR(r.type_prm.chamtri.Az, 80 * kDeg, 1e-15);
 }
 
 TEST(ObliqueMessages, EveryCodeHasAText) {
