@@ -20,6 +20,7 @@
 #include <numbers>
 
 #include "engine/proj_engine.h"
+#include "model/cs_types.h"
 #include "model/proj_params_internal.h"
 #include "model/sphere_params.h"
 #include "platform/cg/cg_geod.h"
@@ -39,7 +40,7 @@ bool near_right_angle(double v) { return std::fabs(std::fabs(v) - kPole) < kPole
 // A library success as the program's plain success; warnings are kept.
 qor_status plain(qor_status st) { return qor_warning(st) ? st : QOR_S_SUCCESS; }
 
-// ---- oblique Mercator (13) ---------------------------------------------------------
+// ---- oblique Mercator (13) --------------------------------------------------------------
 
 struct omerc_def {
   std::int16_t form;
@@ -83,7 +84,7 @@ double within_pi_of(double lon, double ref) {
   return lon;
 }
 
-// ---- local space rectangular (32) -----------------------------------------------------
+// ---- local space rectangular (32) -------------------------------------------------------
 
 struct lsr_def {
   std::int16_t in_type;
@@ -92,21 +93,20 @@ struct lsr_def {
 };
 lsr_def lsr_of(const cs_rec& r) {
   const cs_tp_lsr& t = r.type_prm.lsr;
-  return {t.lsr_in_type, r.lon0, r.lat0, t.h0, t.Az, t.lonP1, t.latP1, t.h1,
-          t.lonP2, t.latP2, t.h2};
+  return {t.lsr_in_type, r.lon0, r.lat0,  t.h0,    t.Az, t.lonP1,
+          t.latP1,       t.h1,   t.lonP2, t.latP2, t.h2};
 }
 
 // Runs CGlsr_c on d; on success stores the constants and the azimuth the
 // library leaves (the caller then stores the changed input).
 qor_status lsr_recompute(cs_rec* rec, const lsr_def& d) {
   cs_tp_lsr& t = rec->type_prm.lsr;
-  double az = d.az, c1120 = t.derived_1120[0], c1128 = t.derived_1120[1],
-         c1136 = t.derived_1120[2];
+  double az = d.az, c1120 = t.derived_1120[0], c1128 = t.derived_1120[1], c1136 = t.derived_1120[2];
   double c1048[9];
   for (int k = 0; k < 9; ++k) c1048[k] = t.derived_1048[k];
   qor_status st = 0;
-  CGlsr_c(d.in_type, rec->a, rec->ecc, d.lon0, d.lat0, d.h0, &az, &c1120, &c1128, &c1136,
-          d.lonP1, d.latP1, d.h1, d.lonP2, d.latP2, d.h2, c1048, &st);
+  CGlsr_c(d.in_type, rec->a, rec->ecc, d.lon0, d.lat0, d.h0, &az, &c1120, &c1128, &c1136, d.lonP1,
+          d.latP1, d.h1, d.lonP2, d.latP2, d.h2, c1048, &st);
   if (!qor_ok(st)) return st;
   t.Az = az;
   t.derived_1120[0] = c1120;
@@ -116,15 +116,15 @@ qor_status lsr_recompute(cs_rec* rec, const lsr_def& d) {
   return plain(st);
 }
 
-// ---- oblique Lambert (37) and Krovak (49) ------------------------------------------------
+// ---- oblique Lambert (37) and Krovak (49) -----------------------------------------------
 
 struct olam_def {
   double lon0, lat0, dstp1, dstp2, az;
   std::int32_t form;
 };
 olam_def olam_of(const cs_rec& r) {
-  return {r.lon0, r.lat0, r.prj.olam.dstp1, r.prj.olam.dstp2, r.prj.olam.Az,
-          r.type_prm.olam.o_lam_in_type};
+  return {r.lon0,           r.lat0,        r.prj.olam.dstp1,
+          r.prj.olam.dstp2, r.prj.olam.Az, r.type_prm.olam.o_lam_in_type};
 }
 
 // Runs CGo_lam_c (CGkrovak_c for 49) on d; on success stores the constants
@@ -136,7 +136,7 @@ qor_status olam_recompute(cs_rec* rec, const olam_def& d) {
          c344 = QORcs_f64<344>(*rec), c360 = QORcs_f64<360>(*rec), c384 = QORcs_f64<384>(*rec),
          c392 = QORcs_f64<392>(*rec);
   qor_status st = 0;
-  auto* constants = rec->cs_type == 49 ? CGkrovak_c : CGo_lam_c;
+  auto* constants = rec->cs_type == CS_TYPE_KROVAK ? CGkrovak_c : CGo_lam_c;
   constants(rec->ecc, d.lon0, d.lat0, d.dstp1, d.dstp2, d.az, d.form, &lonP1, &latP1, &c1024,
             &c1032, &c1040, &c416, &c352, &c344, &c360, &c384, &c392, &st);
   if (!qor_ok(st)) return st;
@@ -164,7 +164,7 @@ qor_status azimuth_to(const cs_rec* rec, double lon0, double lat0, double lon, d
   return qor_ok(st) ? plain(st) : st;
 }
 
-// ---- rectified skew orthomorphic (35) ------------------------------------------------------
+// ---- rectified skew orthomorphic (35) ---------------------------------------------------
 
 qor_status rso_recompute(cs_rec* rec, double lon0, double lat0, double az) {
   double c384 = QORcs_f64<384>(*rec), c392 = QORcs_f64<392>(*rec), c416 = QORcs_f64<416>(*rec),
@@ -179,7 +179,7 @@ qor_status rso_recompute(cs_rec* rec, double lon0, double lat0, double az) {
   return plain(st);
 }
 
-// ---- Chamberlin trimetric (38) -------------------------------------------------------------
+// ---- Chamberlin trimetric (38) ----------------------------------------------------------
 
 // The control points, nine doubles from 1040 (longitude, latitude, spare each).
 double* chamtri_points(cs_rec* rec) {
@@ -218,7 +218,7 @@ qor_status store_chamtri(double v, cs_rec* rec) {
   return chamtri_recompute(rec, saved);
 }
 
-// ---- checks -----------------------------------------------------------------------------------
+// ---- checks -----------------------------------------------------------------------------
 
 qor_status check_lat(double* v, const cs_rec*) {
   qor_status st = 0;
@@ -231,7 +231,7 @@ qor_status check_lon(double* v, const cs_rec*) {
   return qor_ok(st) ? QOR_S_SUCCESS : QOR_E_PT_LON;
 }
 
-// ---- azimuth -------------------------------------------------------------------------------------
+// ---- azimuth ----------------------------------------------------------------------------
 
 qor_status store_az_13(double az, cs_rec* rec) {
   if (az == 0.0 || near_right_angle(az)) return QOR_E_AZIMUTH;
@@ -271,35 +271,36 @@ qor_status store_az_37(double az, cs_rec* rec) {
 
 constexpr qor_param azimuth_row(std::int16_t type, std::size_t offset,
                                 qor_status (*store)(double, cs_rec*)) {
-  return {"azimuth", qor_text_kind::angle, offset, qor_field::f64, qor_types({type}),
-          QOR_TYPES_NONE, qor_types({type}), 0, nullptr, nullptr, store};
+  return {"azimuth",      qor_text_kind::angle, offset, qor_field::f64, qor_types({type}),
+          QOR_TYPES_NONE, qor_types({type}),    0,      nullptr,        nullptr,
+          store};
 }
-constexpr qor_param kAz13 = azimuth_row(13, 408, store_az_13);
-constexpr qor_param kAz32 = azimuth_row(32, offsetof(cs_rec, type_prm) + offsetof(cs_tp_lsr, Az),
-                                        store_az_32);
-constexpr qor_param kAz35 = azimuth_row(35, 408, store_az_35);
-constexpr qor_param kAz37 = azimuth_row(37, 408, store_az_37);
+constexpr qor_param kAz13 = azimuth_row(CS_TYPE_OBLIQUE_MERCATOR, 408, store_az_13);
+constexpr qor_param kAz32 =
+    azimuth_row(CS_TYPE_LSR, offsetof(cs_rec, type_prm) + offsetof(cs_tp_lsr, Az), store_az_32);
+constexpr qor_param kAz35 = azimuth_row(CS_TYPE_RSO, 408, store_az_35);
+constexpr qor_param kAz37 = azimuth_row(CS_TYPE_OBLIQUE_LAMBERT, 408, store_az_37);
 constexpr qor_param kAz38 = azimuth_row(
-    38, offsetof(cs_rec, type_prm) + offsetof(cs_tp_chamtri, Az), store_az_38);
-constexpr qor_param kAz45 = azimuth_row(45, 408, nullptr);
+    CS_TYPE_CHAMBERLIN, offsetof(cs_rec, type_prm) + offsetof(cs_tp_chamtri, Az), store_az_38);
+constexpr qor_param kAz45 = azimuth_row(CS_TYPE_LABORDE, 408, nullptr);
 
 // A row no type uses: every routine answers QOR_E_NOT_APPLICABLE.
-constexpr qor_param kUnused{"", qor_text_kind::real, 0, qor_field::f64, QOR_TYPES_NONE,
-                            QOR_TYPES_NONE, QOR_TYPES_NONE, 0};
+constexpr qor_param kUnused{
+    "", qor_text_kind::real, 0, qor_field::f64, QOR_TYPES_NONE, QOR_TYPES_NONE, QOR_TYPES_NONE, 0};
 
 const qor_param& azimuth_for(std::int16_t type) {
   switch (type) {
-    case 13: return kAz13;
-    case 32: return kAz32;
-    case 35: return kAz35;
-    case 37: return kAz37;
-    case 38: return kAz38;
-    case 45: return kAz45;
+    case CS_TYPE_OBLIQUE_MERCATOR: return kAz13;
+    case CS_TYPE_LSR: return kAz32;
+    case CS_TYPE_RSO: return kAz35;
+    case CS_TYPE_OBLIQUE_LAMBERT: return kAz37;
+    case CS_TYPE_CHAMBERLIN: return kAz38;
+    case CS_TYPE_LABORDE: return kAz45;
     default: return kUnused;
   }
 }
 
-// ---- point 1 -----------------------------------------------------------------------------------------
+// ---- point 1 ----------------------------------------------------------------------------
 
 constexpr std::size_t kLsr = offsetof(cs_rec, type_prm);
 
@@ -389,114 +390,131 @@ qor_status store_lhs_h(double v, cs_rec* rec) {
 constexpr qor_param point_row(const char* name, qor_text_kind kind, std::int16_t type,
                               std::size_t offset, qor_status (*check)(double*, const cs_rec*),
                               qor_status (*store)(double, cs_rec*)) {
-  return {name, kind, offset, qor_field::f64, qor_types({type}), QOR_TYPES_NONE,
-          qor_types({type}), 0, nullptr, check, store};
+  return {
+      name, kind,    offset, qor_field::f64, qor_types({type}), QOR_TYPES_NONE, qor_types({type}),
+      0,    nullptr, check,  store};
 }
 constexpr auto kLon = qor_text_kind::longitude;
 constexpr auto kLat = qor_text_kind::latitude;
 constexpr auto kHgt = qor_text_kind::height;
 constexpr std::size_t kPersp = offsetof(cs_rec, type_prm);
 
-constexpr qor_param kPt1Lon13 = point_row("lon1", kLon, 13, 312, check_lon, store_pt1_lon_13);
-constexpr qor_param kPt1Lat13 = point_row("lat1", kLat, 13, 320, check_lat, store_pt1_lat_13);
-constexpr qor_param kPt2Lon13 = point_row("lon2", kLon, 13, 368, check_lon, store_pt2_lon_13);
-constexpr qor_param kPt2Lat13 = point_row("lat2", kLat, 13, 376, check_lat, store_pt2_lat_13);
+constexpr qor_param kPt1Lon13 =
+    point_row("lon1", kLon, CS_TYPE_OBLIQUE_MERCATOR, 312, check_lon, store_pt1_lon_13);
+constexpr qor_param kPt1Lat13 =
+    point_row("lat1", kLat, CS_TYPE_OBLIQUE_MERCATOR, 320, check_lat, store_pt1_lat_13);
+constexpr qor_param kPt2Lon13 =
+    point_row("lon2", kLon, CS_TYPE_OBLIQUE_MERCATOR, 368, check_lon, store_pt2_lon_13);
+constexpr qor_param kPt2Lat13 =
+    point_row("lat2", kLat, CS_TYPE_OBLIQUE_MERCATOR, 376, check_lat, store_pt2_lat_13);
 
 constexpr qor_param kPt1Lon32 =
-    point_row("lonP1", kLon, 32, kLsr + offsetof(cs_tp_lsr, lonP1), check_lon,
+    point_row("lonP1", kLon, CS_TYPE_LSR, kLsr + offsetof(cs_tp_lsr, lonP1), check_lon,
               store_lsr<&lsr_def::lonP1, &cs_tp_lsr::lonP1>);
 constexpr qor_param kPt1Lat32 =
-    point_row("latP1", kLat, 32, kLsr + offsetof(cs_tp_lsr, latP1), check_lat,
+    point_row("latP1", kLat, CS_TYPE_LSR, kLsr + offsetof(cs_tp_lsr, latP1), check_lat,
               store_lsr<&lsr_def::latP1, &cs_tp_lsr::latP1>);
-constexpr qor_param kPt1H32 = point_row("h1", kHgt, 32, kLsr + offsetof(cs_tp_lsr, h1), nullptr,
-                                        store_lsr<&lsr_def::h1, &cs_tp_lsr::h1>);
+constexpr qor_param kPt1H32 = point_row("h1", kHgt, CS_TYPE_LSR, kLsr + offsetof(cs_tp_lsr, h1),
+                                        nullptr, store_lsr<&lsr_def::h1, &cs_tp_lsr::h1>);
 constexpr qor_param kPt2Lon32 =
-    point_row("lonP2", kLon, 32, kLsr + offsetof(cs_tp_lsr, lonP2), check_lon,
+    point_row("lonP2", kLon, CS_TYPE_LSR, kLsr + offsetof(cs_tp_lsr, lonP2), check_lon,
               store_lsr<&lsr_def::lonP2, &cs_tp_lsr::lonP2>);
 constexpr qor_param kPt2Lat32 =
-    point_row("latP2", kLat, 32, kLsr + offsetof(cs_tp_lsr, latP2), check_lat,
+    point_row("latP2", kLat, CS_TYPE_LSR, kLsr + offsetof(cs_tp_lsr, latP2), check_lat,
               store_lsr<&lsr_def::latP2, &cs_tp_lsr::latP2>);
-constexpr qor_param kPt2H32 = point_row("h2", kHgt, 32, kLsr + offsetof(cs_tp_lsr, h2), nullptr,
-                                        store_lsr<&lsr_def::h2, &cs_tp_lsr::h2>);
-constexpr qor_param kH0 = point_row("h0", kHgt, 32, kLsr + offsetof(cs_tp_lsr, h0), nullptr,
-                                    store_lsr<&lsr_def::h0, &cs_tp_lsr::h0>);
+constexpr qor_param kPt2H32 = point_row("h2", kHgt, CS_TYPE_LSR, kLsr + offsetof(cs_tp_lsr, h2),
+                                        nullptr, store_lsr<&lsr_def::h2, &cs_tp_lsr::h2>);
+constexpr qor_param kH0 = point_row("h0", kHgt, CS_TYPE_LSR, kLsr + offsetof(cs_tp_lsr, h0),
+                                    nullptr, store_lsr<&lsr_def::h0, &cs_tp_lsr::h0>);
 
-constexpr qor_param kPt1Lon37 = point_row("lonP1", kLon, 37, 368, check_lon, store_pt1_lon_37);
-constexpr qor_param kPt1Lat37 = point_row("latP1", kLat, 37, 376, check_lat, store_pt1_lat_37);
+constexpr qor_param kPt1Lon37 =
+    point_row("lonP1", kLon, CS_TYPE_OBLIQUE_LAMBERT, 368, check_lon, store_pt1_lon_37);
+constexpr qor_param kPt1Lat37 =
+    point_row("latP1", kLat, CS_TYPE_OBLIQUE_LAMBERT, 376, check_lat, store_pt1_lat_37);
 
 constexpr qor_param kPt1Lon40 =
-    point_row("gp_LHSoriginx", kLon, 40, kPersp + offsetof(cs_tp_persp, gp_LHSoriginx), check_lon,
-              store_lhs_lon);
+    point_row("gp_LHSoriginx", kLon, CS_TYPE_PERSPECTIVE,
+              kPersp + offsetof(cs_tp_persp, gp_LHSoriginx), check_lon, store_lhs_lon);
 constexpr qor_param kPt1Lat40 =
-    point_row("gp_LHSoriginy", kLat, 40, kPersp + offsetof(cs_tp_persp, gp_LHSoriginy), check_lat,
-              store_lhs_lat);
+    point_row("gp_LHSoriginy", kLat, CS_TYPE_PERSPECTIVE,
+              kPersp + offsetof(cs_tp_persp, gp_LHSoriginy), check_lat, store_lhs_lat);
 constexpr qor_param kPt1H40 =
-    point_row("gp_LHSoriginz", kHgt, 40, kPersp + offsetof(cs_tp_persp, gp_LHSoriginz), nullptr,
-              store_lhs_h);
+    point_row("gp_LHSoriginz", kHgt, CS_TYPE_PERSPECTIVE,
+              kPersp + offsetof(cs_tp_persp, gp_LHSoriginz), nullptr, store_lhs_h);
 
 constexpr std::size_t kCham = offsetof(cs_rec, type_prm);
-constexpr qor_param kPt1Lon38 = point_row("lam1", kLon, 38, kCham + offsetof(cs_tp_chamtri, lam1),
-                                          check_lon, store_chamtri<&cs_tp_chamtri::lam1>);
-constexpr qor_param kPt1Lat38 = point_row("phi1", kLat, 38, kCham + offsetof(cs_tp_chamtri, phi1),
-                                          check_lat, store_chamtri<&cs_tp_chamtri::phi1>);
-constexpr qor_param kPt2Lon38 = point_row("lam2", kLon, 38, kCham + offsetof(cs_tp_chamtri, lam2),
-                                          check_lon, store_chamtri<&cs_tp_chamtri::lam2>);
-constexpr qor_param kPt2Lat38 = point_row("phi2", kLat, 38, kCham + offsetof(cs_tp_chamtri, phi2),
-                                          check_lat, store_chamtri<&cs_tp_chamtri::phi2>);
-constexpr qor_param kPt3Lon38 = point_row("lam3", kLon, 38, kCham + offsetof(cs_tp_chamtri, lam3),
-                                          check_lon, store_chamtri<&cs_tp_chamtri::lam3>);
-constexpr qor_param kPt3Lat38 = point_row("phi3", kLat, 38, kCham + offsetof(cs_tp_chamtri, phi3),
-                                          check_lat, store_chamtri<&cs_tp_chamtri::phi3>);
+constexpr qor_param kPt1Lon38 =
+    point_row("lam1", kLon, CS_TYPE_CHAMBERLIN, kCham + offsetof(cs_tp_chamtri, lam1), check_lon,
+              store_chamtri<&cs_tp_chamtri::lam1>);
+constexpr qor_param kPt1Lat38 =
+    point_row("phi1", kLat, CS_TYPE_CHAMBERLIN, kCham + offsetof(cs_tp_chamtri, phi1), check_lat,
+              store_chamtri<&cs_tp_chamtri::phi1>);
+constexpr qor_param kPt2Lon38 =
+    point_row("lam2", kLon, CS_TYPE_CHAMBERLIN, kCham + offsetof(cs_tp_chamtri, lam2), check_lon,
+              store_chamtri<&cs_tp_chamtri::lam2>);
+constexpr qor_param kPt2Lat38 =
+    point_row("phi2", kLat, CS_TYPE_CHAMBERLIN, kCham + offsetof(cs_tp_chamtri, phi2), check_lat,
+              store_chamtri<&cs_tp_chamtri::phi2>);
+constexpr qor_param kPt3Lon38 =
+    point_row("lam3", kLon, CS_TYPE_CHAMBERLIN, kCham + offsetof(cs_tp_chamtri, lam3), check_lon,
+              store_chamtri<&cs_tp_chamtri::lam3>);
+constexpr qor_param kPt3Lat38 =
+    point_row("phi3", kLat, CS_TYPE_CHAMBERLIN, kCham + offsetof(cs_tp_chamtri, phi3), check_lat,
+              store_chamtri<&cs_tp_chamtri::phi3>);
 
 const qor_param& pt1_lon_for(std::int16_t type) {
   switch (type) {
-    case 13: return kPt1Lon13;
-    case 32: return kPt1Lon32;
-    case 37: return kPt1Lon37;
-    case 38: return kPt1Lon38;
-    case 40: return kPt1Lon40;
+    case CS_TYPE_OBLIQUE_MERCATOR: return kPt1Lon13;
+    case CS_TYPE_LSR: return kPt1Lon32;
+    case CS_TYPE_OBLIQUE_LAMBERT: return kPt1Lon37;
+    case CS_TYPE_CHAMBERLIN: return kPt1Lon38;
+    case CS_TYPE_PERSPECTIVE: return kPt1Lon40;
     default: return kUnused;
   }
 }
 const qor_param& pt1_lat_for(std::int16_t type) {
   switch (type) {
-    case 13: return kPt1Lat13;
-    case 32: return kPt1Lat32;
-    case 37: return kPt1Lat37;
-    case 38: return kPt1Lat38;
-    case 40: return kPt1Lat40;
+    case CS_TYPE_OBLIQUE_MERCATOR: return kPt1Lat13;
+    case CS_TYPE_LSR: return kPt1Lat32;
+    case CS_TYPE_OBLIQUE_LAMBERT: return kPt1Lat37;
+    case CS_TYPE_CHAMBERLIN: return kPt1Lat38;
+    case CS_TYPE_PERSPECTIVE: return kPt1Lat40;
     default: return kUnused;
   }
 }
 const qor_param& pt1_h_for(std::int16_t type) {
   switch (type) {
-    case 32: return kPt1H32;
-    case 40: return kPt1H40;
+    case CS_TYPE_LSR: return kPt1H32;
+    case CS_TYPE_PERSPECTIVE: return kPt1H40;
     default: return kUnused;
   }
 }
 const qor_param& pt2_lon_for(std::int16_t type) {
   switch (type) {
-    case 13: return kPt2Lon13;
-    case 32: return kPt2Lon32;
-    case 38: return kPt2Lon38;
+    case CS_TYPE_OBLIQUE_MERCATOR: return kPt2Lon13;
+    case CS_TYPE_LSR: return kPt2Lon32;
+    case CS_TYPE_CHAMBERLIN: return kPt2Lon38;
     default: return kUnused;
   }
 }
 const qor_param& pt2_lat_for(std::int16_t type) {
   switch (type) {
-    case 13: return kPt2Lat13;
-    case 32: return kPt2Lat32;
-    case 38: return kPt2Lat38;
+    case CS_TYPE_OBLIQUE_MERCATOR: return kPt2Lat13;
+    case CS_TYPE_LSR: return kPt2Lat32;
+    case CS_TYPE_CHAMBERLIN: return kPt2Lat38;
     default: return kUnused;
   }
 }
-const qor_param& pt2_h_for(std::int16_t type) { return type == 32 ? kPt2H32 : kUnused; }
-const qor_param& pt3_lon_for(std::int16_t type) { return type == 38 ? kPt3Lon38 : kUnused; }
-const qor_param& pt3_lat_for(std::int16_t type) { return type == 38 ? kPt3Lat38 : kUnused; }
-const qor_param& lsr_h0_for(std::int16_t type) { return type == 32 ? kH0 : kUnused; }
+const qor_param& pt2_h_for(std::int16_t type) { return type == CS_TYPE_LSR ? kPt2H32 : kUnused; }
+const qor_param& pt3_lon_for(std::int16_t type) {
+  return type == CS_TYPE_CHAMBERLIN ? kPt3Lon38 : kUnused;
+}
+const qor_param& pt3_lat_for(std::int16_t type) {
+  return type == CS_TYPE_CHAMBERLIN ? kPt3Lat38 : kUnused;
+}
+const qor_param& lsr_h0_for(std::int16_t type) { return type == CS_TYPE_LSR ? kH0 : kUnused; }
 
-// ---- standard parallels of the oblique Lambert -------------------------------------------------
+// ---- standard parallels of the oblique Lambert ------------------------------------------
 
 qor_status check_dstp1(double* v, const cs_rec*) {
   qor_status st = 0;
@@ -523,14 +541,32 @@ qor_status store_dstp2(double v, cs_rec* rec) {
   rec->prj.olam.dstp2 = v;
   return gauss_radius_of_parallels(rec);
 }
-constexpr qor_param kDstp1{"dstp1", qor_text_kind::angle, 312, qor_field::f64, qor_types({37}),
-                           QOR_TYPES_NONE, qor_types({37}), QOR_E_DSTP1, nullptr, check_dstp1,
-                           store_dstp1, true};
-constexpr qor_param kDstp2{"dstp2", qor_text_kind::angle, 320, qor_field::f64, qor_types({37}),
-                           QOR_TYPES_NONE, qor_types({37}), QOR_E_DSTP2, nullptr, check_dstp2,
-                           store_dstp2, true};
+constexpr qor_param kDstp1{"dstp1",
+                           qor_text_kind::angle,
+                           312,
+                           qor_field::f64,
+                           qor_types({CS_TYPE_OBLIQUE_LAMBERT}),
+                           QOR_TYPES_NONE,
+                           qor_types({CS_TYPE_OBLIQUE_LAMBERT}),
+                           QOR_E_DSTP1,
+                           nullptr,
+                           check_dstp1,
+                           store_dstp1,
+                           true};
+constexpr qor_param kDstp2{"dstp2",
+                           qor_text_kind::angle,
+                           320,
+                           qor_field::f64,
+                           qor_types({CS_TYPE_OBLIQUE_LAMBERT}),
+                           QOR_TYPES_NONE,
+                           qor_types({CS_TYPE_OBLIQUE_LAMBERT}),
+                           QOR_E_DSTP2,
+                           nullptr,
+                           check_dstp2,
+                           store_dstp2,
+                           true};
 
-// ---- centre latitude of the two-point oblique Mercator -----------------------------------------
+// ---- centre latitude of the two-point oblique Mercator ----------------------------------
 
 qor_status store_latcp(double lat, cs_rec* rec) {
   qor_status st = 0;
@@ -544,16 +580,25 @@ qor_status store_latcp(double lat, cs_rec* rec) {
   return QOR_S_SUCCESS;
 }
 // The formatter shows lat0.
-constexpr qor_param kLatcp{"latcp", qor_text_kind::latitude, offsetof(cs_rec, lat0),
-                           qor_field::f64, qor_types({13}), QOR_TYPES_NONE, qor_types({13}),
-                           0, nullptr, check_lat, store_latcp, true};
+constexpr qor_param kLatcp{"latcp",
+                           qor_text_kind::latitude,
+                           offsetof(cs_rec, lat0),
+                           qor_field::f64,
+                           qor_types({CS_TYPE_OBLIQUE_MERCATOR}),
+                           QOR_TYPES_NONE,
+                           qor_types({CS_TYPE_OBLIQUE_MERCATOR}),
+                           0,
+                           nullptr,
+                           check_lat,
+                           store_latcp,
+                           true};
 
-// ---- definition form -------------------------------------------------------------------------------
+// ---- definition form --------------------------------------------------------------------
 
 qor_status store_input_type(double value, cs_rec* rec) {
   const auto form = static_cast<std::int16_t>(value);
   switch (rec->cs_type) {
-    case 32: {
+    case CS_TYPE_LSR: {
       rec->type_prm.lsr.lsr_in_type = 1;
       if (form != 2) return QOR_S_SUCCESS;
       lsr_def d = lsr_of(*rec);
@@ -573,7 +618,7 @@ qor_status store_input_type(double value, cs_rec* rec) {
       t.h2 = p.z;
       return plain(st);
     }
-    case 37: {
+    case CS_TYPE_OBLIQUE_LAMBERT: {
       if (form != 0) {
         rec->type_prm.olam.o_lam_in_type = 1;
         olam_def d = olam_of(*rec);
@@ -586,7 +631,7 @@ qor_status store_input_type(double value, cs_rec* rec) {
       if (qor_ok(st)) rec->prj.olam.Az = az;
       return st;
     }
-    case 38: {
+    case CS_TYPE_CHAMBERLIN: {
       rec->type_prm.chamtri.chamtri_in_type = form != 0 ? 1 : 0;  // stays on a refusal
       const cs_rec saved = *rec;
       return chamtri_recompute(rec, saved);
@@ -594,25 +639,34 @@ qor_status store_input_type(double value, cs_rec* rec) {
     default: return QOR_E_NOT_APPLICABLE;
   }
 }
-constexpr qor_param kInputType{"input_type", qor_text_kind::integer16, 0, qor_field::i16,
-                               qor_types({32, 37, 38}), QOR_TYPES_NONE, QOR_TYPES_NONE, 0,
-                               nullptr, nullptr, store_input_type};
+constexpr qor_param kInputType{
+    "input_type",
+    qor_text_kind::integer16,
+    0,
+    qor_field::i16,
+    qor_types({CS_TYPE_LSR, CS_TYPE_OBLIQUE_LAMBERT, CS_TYPE_CHAMBERLIN}),
+    QOR_TYPES_NONE,
+    QOR_TYPES_NONE,
+    0,
+    nullptr,
+    nullptr,
+    store_input_type};
 
 }  // namespace
 
 // Routines whose row depends on the record's type.
-#define QOR_TYPED_PARAM_ROUTINES(name, row_for)                                   \
-  void QORset_##name(double value, cs_rec* rec, qor_status* status) {             \
-    QORparam_set(row_for(rec->cs_type), value, rec, status);                      \
-  }                                                                               \
-  void QORkey_in_##name(char* text, cs_rec* rec, qor_status* status) {            \
-    QORparam_key_in(row_for(rec->cs_type), text, rec, status);                    \
-  }                                                                               \
-  void QORget_##name(const cs_rec* rec, double* value, qor_status* status) {      \
-    QORparam_get(row_for(rec->cs_type), rec, value, status);                      \
-  }                                                                               \
-  void QORformat_##name(const cs_rec* rec, char* text, qor_status* status) {      \
-    QORparam_format(row_for(rec->cs_type), rec, text, status);                    \
+#define QOR_TYPED_PARAM_ROUTINES(name, row_for)                              \
+  void QORset_##name(double value, cs_rec* rec, qor_status* status) {        \
+    QORparam_set(row_for(rec->cs_type), value, rec, status);                 \
+  }                                                                          \
+  void QORkey_in_##name(char* text, cs_rec* rec, qor_status* status) {       \
+    QORparam_key_in(row_for(rec->cs_type), text, rec, status);               \
+  }                                                                          \
+  void QORget_##name(const cs_rec* rec, double* value, qor_status* status) { \
+    QORparam_get(row_for(rec->cs_type), rec, value, status);                 \
+  }                                                                          \
+  void QORformat_##name(const cs_rec* rec, char* text, qor_status* status) { \
+    QORparam_format(row_for(rec->cs_type), rec, text, status);               \
   }
 
 QOR_TYPED_PARAM_ROUTINES(azimuth, azimuth_for)
@@ -647,12 +701,12 @@ void QORkey_in_input_type(char* text, cs_rec* rec, qor_status* status) {
   const char first = text ? text[0] : '\0';
   std::int16_t form = 0;
   switch (rec->cs_type) {
-    case 32: form = first == '1' ? 1 : 2; break;
-    case 37:
+    case CS_TYPE_LSR: form = first == '1' ? 1 : 2; break;
+    case CS_TYPE_OBLIQUE_LAMBERT:
       form = first == '0' ? 0 : 1;
       rec->type_prm.olam.o_lam_in_type = form;
       break;
-    case 38:
+    case CS_TYPE_CHAMBERLIN:
       form = first == '0' ? 0 : 1;
       rec->type_prm.chamtri.chamtri_in_type = form;
       break;

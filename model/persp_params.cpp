@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "model/cs_types.h"
 #include "model/proj_params_internal.h"
 #include "platform/cg/cg_geod.h"
 #include "platform/cg/cg_proj_special.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr std::int16_t kPersp = 40;
+constexpr std::int16_t kPersp = CS_TYPE_PERSPECTIVE;
 constexpr double kSame = 1e-12;  // a value this close to the one shown is the one shown
 
 bool is_persp(const cs_rec* rec) { return rec->cs_type == kPersp; }
@@ -48,15 +49,15 @@ void store_centre(cs_rec* rec, const point_rec& p) {
   cam(rec).foc_lgh = p.z - cam(rec).gp_height_pp;
 }
 
-// ---- frames ---------------------------------------------------------------------------
+// ---- frames -----------------------------------------------------------------------------
 
 enum class frame { lhs, geoc };
 
 qor_status to_frame(const cs_rec* rec, frame f, const cs_tp_persp& o, point_rec* p) {
   qor_status st = 0;
   if (f == frame::lhs)
-    CGllh_to_lsr(rec->a, rec->ecc, rec->srf, o.gp_LHSoriginx, o.gp_LHSoriginy, o.gp_LHSoriginz,
-                 1, p, p, &st);
+    CGllh_to_lsr(rec->a, rec->ecc, rec->srf, o.gp_LHSoriginx, o.gp_LHSoriginy, o.gp_LHSoriginz, 1,
+                 p, p, &st);
   else
     CGllh_to_xyz(rec->a, rec->ecc, 1, p, p, &st);
   return st;
@@ -64,8 +65,8 @@ qor_status to_frame(const cs_rec* rec, frame f, const cs_tp_persp& o, point_rec*
 qor_status from_frame(const cs_rec* rec, frame f, const cs_tp_persp& o, point_rec* p) {
   qor_status st = 0;
   if (f == frame::lhs)
-    CGlsr_to_llh(rec->a, rec->ecc, rec->srf, o.gp_LHSoriginx, o.gp_LHSoriginy, o.gp_LHSoriginz,
-                 1, p, p, &st);
+    CGlsr_to_llh(rec->a, rec->ecc, rec->srf, o.gp_LHSoriginx, o.gp_LHSoriginy, o.gp_LHSoriginz, 1,
+                 p, p, &st);
   else
     CGxyz_to_llh(rec->a, rec->ecc, 1, p, p, &st);
   return st;
@@ -125,7 +126,7 @@ qor_status set_rotation(cs_rec* rec, int axis, double v) {
   return plain(st);
 }
 
-// ---- stored values through the pattern -------------------------------------------------------
+// ---- stored values through the pattern --------------------------------------------------
 
 qor_status store_foc_lgh(double f, cs_rec* rec) {
   const double h = cam(rec).gp_height_pp + cam(rec).foc_lgh;
@@ -142,13 +143,22 @@ qor_status store_height_pp(double p, cs_rec* rec) {
 
 constexpr qor_param stored_row(const char* name, qor_text_kind kind, std::size_t offset,
                                qor_status bad, qor_status (*store)(double, cs_rec*)) {
-  return {name, kind, offset, qor_field::f64, qor_types({kPersp}), QOR_TYPES_NONE,
-          qor_types({kPersp}), bad, nullptr, nullptr, store};
+  return {name,
+          kind,
+          offset,
+          qor_field::f64,
+          qor_types({kPersp}),
+          QOR_TYPES_NONE,
+          qor_types({kPersp}),
+          bad,
+          nullptr,
+          nullptr,
+          store};
 }
-constexpr qor_param kFocLgh = stored_row("foc_lgh", qor_text_kind::height, 320,
-                                         QOR_E_PERSP_FOC_LGH, store_foc_lgh);
-constexpr qor_param kHeightPp = stored_row("gp_height_pp", qor_text_kind::height, 312,
-                                           QOR_E_PERSP_HEIGHT, store_height_pp);
+constexpr qor_param kFocLgh =
+    stored_row("foc_lgh", qor_text_kind::height, 320, QOR_E_PERSP_FOC_LGH, store_foc_lgh);
+constexpr qor_param kHeightPp =
+    stored_row("gp_height_pp", qor_text_kind::height, 312, QOR_E_PERSP_HEIGHT, store_height_pp);
 constexpr qor_param kTilt =
     stored_row("tilt", qor_text_kind::angle, 360, QOR_E_PERSP_TILT, nullptr);
 constexpr qor_param kSwing =
@@ -156,7 +166,7 @@ constexpr qor_param kSwing =
 constexpr qor_param kAzUpTilt =
     stored_row("az_up_tilt", qor_text_kind::angle, 408, QOR_E_AZIMUTH, nullptr);
 
-// ---- computed values ------------------------------------------------------------------------------
+// ---- computed values --------------------------------------------------------------------
 // A value that is not a field: the same four routines as the pattern's, with
 // the value got and set through the conversions. The text kinds are the
 // pattern's.
@@ -207,11 +217,17 @@ qor_status set_hpcentr(cs_rec* rec, double h, qor_status) {
 }
 
 template <int axis>
-qor_status get_rot(const cs_rec* rec, double* v) { return get_rotation(rec, axis, v); }
+qor_status get_rot(const cs_rec* rec, double* v) {
+  return get_rotation(rec, axis, v);
+}
 template <int axis>
-qor_status set_rot(cs_rec* rec, double v, qor_status) { return set_rotation(rec, axis, v); }
+qor_status set_rot(cs_rec* rec, double v, qor_status) {
+  return set_rotation(rec, axis, v);
+}
 template <frame f, int axis>
-qor_status get_c(const cs_rec* rec, double* v) { return get_centre(rec, f, axis, v); }
+qor_status get_c(const cs_rec* rec, double* v) {
+  return get_centre(rec, f, axis, v);
+}
 template <frame f, int axis>
 qor_status set_c(cs_rec* rec, double v, qor_status bad) {
   return set_centre(rec, f, axis, v, bad);
@@ -228,12 +244,9 @@ constexpr computed kRotZ{kAng, QOR_E_PERSP_ROT_Z, get_rot<2>, set_rot<2>};
 constexpr computed kLhsE{kProj, QOR_E_PERSP_LHS_E, get_c<frame::lhs, 0>, set_c<frame::lhs, 0>};
 constexpr computed kLhsN{kProj, QOR_E_PERSP_LHS_N, get_c<frame::lhs, 1>, set_c<frame::lhs, 1>};
 constexpr computed kLhsU{kH, QOR_E_PERSP_LHS_U, get_c<frame::lhs, 2>, set_c<frame::lhs, 2>};
-constexpr computed kGeocX{kGeoc, QOR_E_PERSP_GEOC_X, get_c<frame::geoc, 0>,
-                          set_c<frame::geoc, 0>};
-constexpr computed kGeocY{kGeoc, QOR_E_PERSP_GEOC_Y, get_c<frame::geoc, 1>,
-                          set_c<frame::geoc, 1>};
-constexpr computed kGeocZ{kGeoc, QOR_E_PERSP_GEOC_Z, get_c<frame::geoc, 2>,
-                          set_c<frame::geoc, 2>};
+constexpr computed kGeocX{kGeoc, QOR_E_PERSP_GEOC_X, get_c<frame::geoc, 0>, set_c<frame::geoc, 0>};
+constexpr computed kGeocY{kGeoc, QOR_E_PERSP_GEOC_Y, get_c<frame::geoc, 1>, set_c<frame::geoc, 1>};
+constexpr computed kGeocZ{kGeoc, QOR_E_PERSP_GEOC_Z, get_c<frame::geoc, 2>, set_c<frame::geoc, 2>};
 
 }  // namespace
 
@@ -245,18 +258,18 @@ QOR_PERSP_STORED(swing, kSwing)
 QOR_PERSP_STORED(az_up_tilt, kAzUpTilt)
 #undef QOR_PERSP_STORED
 
-#define QOR_PERSP_COMPUTED(name, c)                                                   \
-  void QORset_persp_##name(double value, cs_rec* rec, qor_status* status) {           \
-    computed_set(c, value, rec, status);                                              \
-  }                                                                                   \
-  void QORkey_in_persp_##name(char* text, cs_rec* rec, qor_status* status) {          \
-    computed_key_in(c, text, rec, status);                                            \
-  }                                                                                   \
-  void QORget_persp_##name(const cs_rec* rec, double* value, qor_status* status) {    \
-    computed_get(c, rec, value, status);                                              \
-  }                                                                                   \
-  void QORformat_persp_##name(const cs_rec* rec, char* text, qor_status* status) {    \
-    computed_format(c, rec, text, status);                                            \
+#define QOR_PERSP_COMPUTED(name, c)                                                \
+  void QORset_persp_##name(double value, cs_rec* rec, qor_status* status) {        \
+    computed_set(c, value, rec, status);                                           \
+  }                                                                                \
+  void QORkey_in_persp_##name(char* text, cs_rec* rec, qor_status* status) {       \
+    computed_key_in(c, text, rec, status);                                         \
+  }                                                                                \
+  void QORget_persp_##name(const cs_rec* rec, double* value, qor_status* status) { \
+    computed_get(c, rec, value, status);                                           \
+  }                                                                                \
+  void QORformat_persp_##name(const cs_rec* rec, char* text, qor_status* status) { \
+    computed_format(c, rec, text, status);                                         \
   }
 QOR_PERSP_COMPUTED(hpcentr, kHpcentr)
 QOR_PERSP_COMPUTED(rot_x, kRotX)
@@ -344,8 +357,14 @@ qor_status QORpersp_move_lhs_origin(cs_rec* rec, qor_lhs_axis axis, double v) {
   cs_tp_persp moved = sel(rec);
   qor_status bad = QOR_E_NOT_APPLICABLE;
   switch (axis) {
-    case qor_lhs_axis::lon: moved.gp_LHSoriginx = v; bad = QOR_E_PT_LON; break;
-    case qor_lhs_axis::lat: moved.gp_LHSoriginy = v; bad = QOR_E_PT_LAT; break;
+    case qor_lhs_axis::lon:
+      moved.gp_LHSoriginx = v;
+      bad = QOR_E_PT_LON;
+      break;
+    case qor_lhs_axis::lat:
+      moved.gp_LHSoriginy = v;
+      bad = QOR_E_PT_LAT;
+      break;
     case qor_lhs_axis::h: moved.gp_LHSoriginz = v; break;
   }
   st = from_frame(rec, frame::lhs, moved, &p);

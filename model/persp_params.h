@@ -33,9 +33,9 @@ void QORset_persp_ang_orient_type(std::int16_t* value, cs_rec* rec, qor_status* 
 void QORset_persp_plane_loc_type(std::int16_t* value, cs_rec* rec, qor_status* status);
 void QORget_persp_plane_loc_type(const cs_rec* rec, std::int16_t* value, qor_status* status);
 
-#define QOR_PERSP_PARAM(name)                                                    \
-  void QORset_persp_##name(double value, cs_rec* rec, qor_status* status);       \
-  void QORkey_in_persp_##name(char* text, cs_rec* rec, qor_status* status);      \
+#define QOR_PERSP_PARAM(name)                                                     \
+  void QORset_persp_##name(double value, cs_rec* rec, qor_status* status);        \
+  void QORkey_in_persp_##name(char* text, cs_rec* rec, qor_status* status);       \
   void QORget_persp_##name(const cs_rec* rec, double* value, qor_status* status); \
   void QORformat_persp_##name(const cs_rec* rec, char* text, qor_status* status);
 

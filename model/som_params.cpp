@@ -15,14 +15,15 @@
 #include <numbers>
 #include <string>
 
+#include "model/cs_types.h"
 #include "platform/cg/cg_proj_special.h"
 #include "services/services.h"
 
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr std::int16_t kSom = 47;
-constexpr std::int16_t kSomSat = 48;
+constexpr std::int16_t kSom = CS_TYPE_SOM;
+constexpr std::int16_t kSomSat = CS_TYPE_SOM_SATELLITE;
 
 cs_tp_som& som(cs_rec* rec) { return rec->type_prm.som; }
 
@@ -80,8 +81,8 @@ constexpr qor_param orbit_row(const char* name, qor_text_kind kind, std::size_t 
                               qor_field field, qor_status bad,
                               qor_status (*check)(double*, const cs_rec*),
                               qor_status (*store)(double, cs_rec*) = nullptr) {
-  return {name, kind, offset, field, qor_types({kSom}), QOR_TYPES_NONE, qor_types({kSom}),
-          bad, nullptr, check, store};
+  return {name, kind,    offset, field, qor_types({kSom}), QOR_TYPES_NONE, qor_types({kSom}),
+          bad,  nullptr, check,  store};
 }
 constexpr auto kF64 = qor_field::f64;
 constexpr auto kI16 = qor_field::i16;
@@ -111,10 +112,10 @@ constexpr qor_param kSimpson =
     orbit_row("simpson", qor_text_kind::integer16, at(offsetof(cs_tp_som, simpson)), kI16,
               QOR_E_SOM_SIMPSON, simpson_count, store_simpson);
 constexpr qor_param kOrbitOffset =
-    orbit_row("orbit_offset", qor_text_kind::integer16, at(offsetof(cs_tp_som, orbit_offset)),
-              kI16, QOR_E_SOM_ORBIT_OFFSET, orbit_offset);
+    orbit_row("orbit_offset", qor_text_kind::integer16, at(offsetof(cs_tp_som, orbit_offset)), kI16,
+              QOR_E_SOM_ORBIT_OFFSET, orbit_offset);
 
-// ---- satellite, path and row of type 48 ------------------------------------------------------
+// ---- satellite, path and row of type 48 -------------------------------------------------
 
 enum class sat_input { satellite, path, row };
 
@@ -146,7 +147,8 @@ qor_status store_sat(cs_rec* rec, sat_input which, double v) {
   std::int16_t hemi = 0, offset = 0;
   CGsomps(entry.paths, entry.incl, entry.days, entry.lam_cdeg, entry.rows_desc, row, path, &orbit,
           &hemi, &offset, &st);
-  if (!qor_ok(st)) return which == sat_input::satellite ? QOR_E_SOM_SATELLITE : QOR_E_NOT_APPLICABLE;
+  if (!qor_ok(st))
+    return which == sat_input::satellite ? QOR_E_SOM_SATELLITE : QOR_E_NOT_APPLICABLE;
   rec->lon0 = orbit.lon0;
   s.P1 = orbit.P1;
   s.P2 = orbit.P2;
@@ -169,21 +171,46 @@ qor_status store_sat(cs_rec* rec, sat_input which, double v) {
 qor_status check_satellite(double* v, const cs_rec*) {
   return *v >= 0 ? QOR_S_SUCCESS : QOR_E_SOM_SATELLITE;
 }
-qor_status store_satellite(double v, cs_rec* rec) { return store_sat(rec, sat_input::satellite, v); }
+qor_status store_satellite(double v, cs_rec* rec) {
+  return store_sat(rec, sat_input::satellite, v);
+}
 qor_status store_path(double v, cs_rec* rec) { return store_sat(rec, sat_input::path, v); }
 qor_status store_row(double v, cs_rec* rec) { return store_sat(rec, sat_input::row, v); }
 
 // No getter: the key-in leaves the text as typed.
-constexpr qor_param kSatellite{"satellite", qor_text_kind::integer16,
-                               at(offsetof(cs_tp_som, satellite)), kI16, qor_types({kSomSat}),
-                               QOR_TYPES_NONE, QOR_TYPES_NONE, QOR_E_SOM_SATELLITE, nullptr,
-                               check_satellite, store_satellite};
-constexpr qor_param kPath{"path", qor_text_kind::integer32, at(offsetof(cs_tp_som, path)), kI16,
-                          qor_types({kSomSat}), QOR_TYPES_NONE, qor_types({kSomSat}),
-                          QOR_E_SOM_PATH, nullptr, nullptr, store_path};
-constexpr qor_param kRow{"row", qor_text_kind::integer32, at(offsetof(cs_tp_som, row)), kI16,
-                         qor_types({kSomSat}), QOR_TYPES_NONE, qor_types({kSomSat}),
-                         QOR_E_SOM_ROW, nullptr, nullptr, store_row};
+constexpr qor_param kSatellite{"satellite",
+                               qor_text_kind::integer16,
+                               at(offsetof(cs_tp_som, satellite)),
+                               kI16,
+                               qor_types({kSomSat}),
+                               QOR_TYPES_NONE,
+                               QOR_TYPES_NONE,
+                               QOR_E_SOM_SATELLITE,
+                               nullptr,
+                               check_satellite,
+                               store_satellite};
+constexpr qor_param kPath{"path",
+                          qor_text_kind::integer32,
+                          at(offsetof(cs_tp_som, path)),
+                          kI16,
+                          qor_types({kSomSat}),
+                          QOR_TYPES_NONE,
+                          qor_types({kSomSat}),
+                          QOR_E_SOM_PATH,
+                          nullptr,
+                          nullptr,
+                          store_path};
+constexpr qor_param kRow{"row",
+                         qor_text_kind::integer32,
+                         at(offsetof(cs_tp_som, row)),
+                         kI16,
+                         qor_types({kSomSat}),
+                         QOR_TYPES_NONE,
+                         qor_types({kSomSat}),
+                         QOR_E_SOM_ROW,
+                         nullptr,
+                         nullptr,
+                         store_row};
 
 }  // namespace
 

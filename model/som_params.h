@@ -16,10 +16,10 @@
 #include "model/param_pattern.h"
 #include "qor/status_proj_params.h"
 
-#define QOR_SOM_PARAM(name, T)                                                   \
-  void QORset_som_##name(T value, cs_rec* rec, qor_status* status);              \
-  void QORkey_in_som_##name(char* text, cs_rec* rec, qor_status* status);        \
-  void QORget_som_##name(const cs_rec* rec, T* value, qor_status* status);       \
+#define QOR_SOM_PARAM(name, T)                                             \
+  void QORset_som_##name(T value, cs_rec* rec, qor_status* status);        \
+  void QORkey_in_som_##name(char* text, cs_rec* rec, qor_status* status);  \
+  void QORget_som_##name(const cs_rec* rec, T* value, qor_status* status); \
   void QORformat_som_##name(const cs_rec* rec, char* text, qor_status* status);
 
 // Orbit of type 47. The periods and their ratio keep P2byP1 = P2 / P1.

@@ -8,7 +8,7 @@
 
 #include "qor/status_model.h"
 
-// ---- oblique, two-point and local space ------------------------------------------
+// ---- oblique, two-point and local space -------------------------------------------------
 // A point's longitude: not a longitude, or one the construction cannot take.
 inline constexpr qor_status QOR_E_PT_LON = 0x8848102u;
 // A point's latitude: not a latitude, or one the construction cannot take.
@@ -19,7 +19,7 @@ inline constexpr qor_status QOR_E_AZIMUTH = 0x8848112u;
 inline constexpr qor_status QOR_E_DSTP1 = 0x884817au;
 inline constexpr qor_status QOR_E_DSTP2 = 0x8848182u;
 
-// ---- perspective ------------------------------------------------------------------
+// ---- perspective ------------------------------------------------------------------------
 inline constexpr qor_status QOR_E_PERSP_LHS_E = 0x88484e2u;
 inline constexpr qor_status QOR_E_PERSP_LHS_N = 0x88484eau;
 inline constexpr qor_status QOR_E_PERSP_LHS_U = 0x88484f2u;
@@ -38,7 +38,7 @@ inline constexpr qor_status QOR_E_PERSP_REF_CS = 0x8848552u;
 inline constexpr qor_status QOR_E_PERSP_PLANE_LOC = 0x884855au;
 inline constexpr qor_status QOR_E_PERSP_ANG_ORIENT = 0x8848562u;
 
-// ---- space oblique Mercator ---------------------------------------------------------
+// ---- space oblique Mercator -------------------------------------------------------------
 // Information: an even count of Simpson intervals was raised by one and stored.
 inline constexpr qor_status QOR_I_SOM_SIMPSON_ODD = 0x8848073u;
 inline constexpr qor_status QOR_E_SOM_ORBIT_OFFSET = 0x8848572u;

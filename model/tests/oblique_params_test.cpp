@@ -1,19 +1,20 @@
 // Oblique, two-point and local space parameters: refusals by type and value,
 // the recompute of each construction with one input replaced, and the
 // record left as it was when the library refuses.
+#include "model/oblique_params.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "engine/proj_engine.h"
-#include "model/oblique_params.h"
 #include "model/sphere_params.h"
 #include "model/tests/proj_params_fixture.h"
 #include "platform/cg/cg_geod.h"
-#include "platform/cg/cg_zone.h"
 #include "platform/cg/cg_proj_a.h"
 #include "platform/cg/cg_proj_special.h"
+#include "platform/cg/cg_zone.h"
 #include "platform/msgfile/msgfile.h"
 
 namespace {
@@ -88,7 +89,7 @@ cs_rec rso() {
 
 using ObliqueParams = ProjParams;
 
-// ---- refusals: the record stays, the text shows the stored value (or stays as typed) -------
+// ---- refusals: the record stays, the text shows the stored value (or stays as typed) ----
 
 struct refusal {
   const char* source;
@@ -112,8 +113,8 @@ constexpr refusal kRefusals[] = {
      QOR_E_AZIMUTH, false},
     {"azimuth 90 for the oblique Mercator", omerc_2pt, QORkey_in_azimuth, QORformat_azimuth, "90",
      QOR_E_AZIMUTH, false},
-    {"azimuth -90 for the oblique Mercator", omerc_az, QORkey_in_azimuth, QORformat_azimuth,
-     "-90", QOR_E_AZIMUTH, false},
+    {"azimuth -90 for the oblique Mercator", omerc_az, QORkey_in_azimuth, QORformat_azimuth, "-90",
+     QOR_E_AZIMUTH, false},
     {"azimuth for a Mercator", mercator, QORkey_in_azimuth, QORformat_azimuth, "30",
      QOR_E_NOT_APPLICABLE, true},
     {"azimuth text for a Mercator", mercator, QORkey_in_azimuth, QORformat_azimuth, "xx",
@@ -121,16 +122,15 @@ constexpr refusal kRefusals[] = {
     {"lat1 equal to lat2, two-point form", omerc_2pt, QORkey_in_pt1_lat, QORformat_pt1_lat, "50",
      QOR_E_PT_LAT, false},
     {"lat1 0", omerc_2pt, QORkey_in_pt1_lat, QORformat_pt1_lat, "0", QOR_E_PT_LAT, false},
-    {"lat1 at the pole", omerc_az, QORkey_in_pt1_lat, QORformat_pt1_lat, "90", QOR_E_PT_LAT,
-     false},
+    {"lat1 at the pole", omerc_az, QORkey_in_pt1_lat, QORformat_pt1_lat, "90", QOR_E_PT_LAT, false},
     {"lat1 beyond the pole", omerc_az, QORkey_in_pt1_lat, QORformat_pt1_lat, "91", QOR_E_PT_LAT,
      false},
-    {"lat1 not a number", omerc_2pt, QORkey_in_pt1_lat, QORformat_pt1_lat, "north",
-     QOR_E_BAD_TEXT, false},
+    {"lat1 not a number", omerc_2pt, QORkey_in_pt1_lat, QORformat_pt1_lat, "north", QOR_E_BAD_TEXT,
+     false},
     {"lat2 equal to lat1, azimuth form", omerc_az, QORkey_in_pt2_lat, QORformat_pt2_lat, "40",
      QOR_E_PT_LAT, false},
-    {"lat2 at the south pole", omerc_2pt, QORkey_in_pt2_lat, QORformat_pt2_lat, "-90",
-     QOR_E_PT_LAT, false},
+    {"lat2 at the south pole", omerc_2pt, QORkey_in_pt2_lat, QORformat_pt2_lat, "-90", QOR_E_PT_LAT,
+     false},
     {"lon1 equal to lon2", omerc_2pt, QORkey_in_pt1_lon, QORformat_pt1_lon, "10", QOR_E_PT_LON,
      false},
     {"lon1 on lon2's antimeridian", omerc_2pt, QORkey_in_pt1_lon, QORformat_pt1_lon, "-170",
@@ -144,8 +144,8 @@ constexpr refusal kRefusals[] = {
     {"h0 not a height", lsr, QORkey_in_lsr_h0, QORformat_lsr_h0, "high", QOR_E_BAD_TEXT, false},
     {"point 1 height not a height", lsr, QORkey_in_pt1_h, QORformat_pt1_h, "5 parsecs",
      QOR_E_FMT_HGT_UNIT, false},
-    {"lonP1 not a longitude (oblique Lambert)", olam, QORkey_in_pt1_lon, QORformat_pt1_lon,
-     "-361", QOR_E_PT_LON, false},
+    {"lonP1 not a longitude (oblique Lambert)", olam, QORkey_in_pt1_lon, QORformat_pt1_lon, "-361",
+     QOR_E_PT_LON, false},
     {"latP1 not a latitude (oblique Lambert)", olam, QORkey_in_pt1_lat, QORformat_pt1_lat, "95",
      QOR_E_PT_LAT, false},
     {"dstp1 not a latitude", olam, QORkey_in_dstp1, QORformat_dstp1, "100", QOR_E_DSTP1, false},
@@ -179,7 +179,7 @@ TEST_F(ObliqueParams, RefusalsLeaveTheRecordAndShowTheStoredValue) {
   }
 }
 
-// ---- oblique Mercator --------------------------------------------------------------------
+// ---- oblique Mercator -------------------------------------------------------------------
 
 TEST_F(ObliqueParams, SecondLatitudeZeroIsTakenAndTheConstantsFollow) {
   cs_rec r = omerc(2);
@@ -244,7 +244,7 @@ TEST_F(ObliqueParams, CentreLatitudeMakesTheTwoPointForm) {
   EXPECT_EQ(text, lat0);
 }
 
-// ---- local space rectangular ------------------------------------------------------------------
+// ---- local space rectangular ------------------------------------------------------------
 
 TEST_F(ObliqueParams, LocalSpaceAzimuthGivesTheAxesOfTheFrame) {
   cs_rec r = lsr();
@@ -322,7 +322,7 @@ TEST_F(ObliqueParams, LocalSpaceFormByFirstCharacterWithoutRewrite) {
   EXPECT_EQ(key(QORkey_in_input_type, "2", &other, &text), QOR_E_NOT_APPLICABLE);
 }
 
-// ---- oblique Lambert ---------------------------------------------------------------------------
+// ---- oblique Lambert --------------------------------------------------------------------
 
 TEST_F(ObliqueParams, ObliqueLambertAzimuthComputesPointOneAndKeepsTheForm) {
   cs_rec r = olam();
@@ -374,7 +374,7 @@ TEST_F(ObliqueParams, FormZeroTakesTheAzimuthFromPointOne) {
   EXPECT_EQ(text, "0 point");
 }
 
-// ---- rectified skew orthomorphic, Laborde -----------------------------------------------------
+// ---- rectified skew orthomorphic, Laborde -----------------------------------------------
 
 TEST_F(ObliqueParams, RsoAndLabordeAzimuth) {
   cs_rec r = rso();
@@ -385,7 +385,7 @@ TEST_F(ObliqueParams, RsoAndLabordeAzimuth) {
   EXPECT_NEAR(l.prj.t45.az, 18.9 * kDeg, 1e-15);
 }
 
-// ---- Chamberlin trimetric ------------------------------------------------------------------
+// ---- Chamberlin trimetric ---------------------------------------------------------------
 
 cs_rec chamberlin() {
   cs_rec r = grs80(38);
@@ -414,7 +414,9 @@ TEST_F(ObliqueParams, ChamberlinTriangleHasTheGreatCircleSides) {
   const cs_tp_chamtri& t = r.type_prm.chamtri;
   EXPECT_NEAR(t.phi3, 55 * kDeg, 1e-15);
   const double* xy = t.derived_1112;
-  auto side = [&](int i, int j) { return std::hypot(xy[2 * i] - xy[2 * j], xy[2 * i + 1] - xy[2 * j + 1]); };
+  auto side = [&](int i, int j) {
+    return std::hypot(xy[2 * i] - xy[2 * j], xy[2 * i + 1] - xy[2 * j + 1]);
+  };
   EXPECT_NEAR(side(0, 1), arc(t.lam1, t.phi1, t.lam2, t.phi2), 1e-12);
   EXPECT_NEAR(side(1, 2), arc(t.lam2, t.phi2, t.lam3, t.phi3), 1e-12);
   EXPECT_NEAR(side(2, 0), arc(t.lam3, t.phi3, t.lam1, t.phi1), 1e-12);
@@ -447,15 +449,41 @@ TEST_F(ObliqueParams, ChamberlinRefusedPointShowsThePreviousCoordinate) {
 TEST(ObliqueMessages, EveryCodeHasAText) {
   const std::string path = std::string(QOR_TEST_QORDIR) + "/cfg/qormsg.msg";
   ASSERT_EQ(msgfile_open(path.c_str(), 0), MSGFILE_LOADED) << msgfile_last_error();
-  constexpr qor_status kCodes[] = {
-      QOR_E_PT_LON, QOR_E_PT_LAT, QOR_E_AZIMUTH, QOR_E_DSTP1, QOR_E_DSTP2,
-      QOR_E_PERSP_LHS_E, QOR_E_PERSP_LHS_N, QOR_E_PERSP_LHS_U, QOR_E_PERSP_TILT,
-      QOR_E_PERSP_SWING, QOR_E_PERSP_ROT_X, QOR_E_PERSP_ROT_Y, QOR_E_PERSP_ROT_Z,
-      QOR_E_PERSP_HEIGHT, QOR_E_PERSP_FOC_LGH, QOR_E_PERSP_GEOC_X, QOR_E_PERSP_GEOC_Y,
-      QOR_E_PERSP_GEOC_Z, QOR_E_PERSP_REF_CS, QOR_E_PERSP_PLANE_LOC, QOR_E_PERSP_ANG_ORIENT,
-      QOR_I_SOM_SIMPSON_ODD, QOR_E_SOM_ORBIT_OFFSET, QOR_E_SOM_FOURIER, QOR_E_SOM_SIMPSON,
-      QOR_E_SOM_P1, QOR_E_SOM_P2, QOR_E_SOM_P2BYP1, QOR_E_SOM_INCL, QOR_E_SOM_ARG_PERIG,
-      QOR_E_SOM_A_ORBIT, QOR_E_SOM_E_ORBIT, QOR_E_SOM_SATELLITE, QOR_E_SOM_PATH, QOR_E_SOM_ROW};
+  constexpr qor_status kCodes[] = {QOR_E_PT_LON,
+                                   QOR_E_PT_LAT,
+                                   QOR_E_AZIMUTH,
+                                   QOR_E_DSTP1,
+                                   QOR_E_DSTP2,
+                                   QOR_E_PERSP_LHS_E,
+                                   QOR_E_PERSP_LHS_N,
+                                   QOR_E_PERSP_LHS_U,
+                                   QOR_E_PERSP_TILT,
+                                   QOR_E_PERSP_SWING,
+                                   QOR_E_PERSP_ROT_X,
+                                   QOR_E_PERSP_ROT_Y,
+                                   QOR_E_PERSP_ROT_Z,
+                                   QOR_E_PERSP_HEIGHT,
+                                   QOR_E_PERSP_FOC_LGH,
+                                   QOR_E_PERSP_GEOC_X,
+                                   QOR_E_PERSP_GEOC_Y,
+                                   QOR_E_PERSP_GEOC_Z,
+                                   QOR_E_PERSP_REF_CS,
+                                   QOR_E_PERSP_PLANE_LOC,
+                                   QOR_E_PERSP_ANG_ORIENT,
+                                   QOR_I_SOM_SIMPSON_ODD,
+                                   QOR_E_SOM_ORBIT_OFFSET,
+                                   QOR_E_SOM_FOURIER,
+                                   QOR_E_SOM_SIMPSON,
+                                   QOR_E_SOM_P1,
+                                   QOR_E_SOM_P2,
+                                   QOR_E_SOM_P2BYP1,
+                                   QOR_E_SOM_INCL,
+                                   QOR_E_SOM_ARG_PERIG,
+                                   QOR_E_SOM_A_ORBIT,
+                                   QOR_E_SOM_E_ORBIT,
+                                   QOR_E_SOM_SATELLITE,
+                                   QOR_E_SOM_PATH,
+                                   QOR_E_SOM_ROW};
   for (qor_status c : kCodes) {
     char text[1024] = {};
     EXPECT_TRUE(msgfile_check_code(text, c, 0, 0, 0, 0) & 1) << std::hex << c;

@@ -1,13 +1,14 @@
 // Perspective parameters: picture plane and centre height, the attitude in
 // both forms, the centre in the local horizontal and geocentric frames, the
 // origin of the local frame, and the frame selectors.
+#include "model/persp_params.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "model/oblique_params.h"
-#include "model/persp_params.h"
 #include "model/tests/proj_params_fixture.h"
 
 namespace {
@@ -54,12 +55,11 @@ constexpr refusal kRefusals[] = {
     {"centre height", camera, QORkey_in_persp_hpcentr, QORformat_persp_hpcentr, "x",
      QOR_E_PERSP_HEIGHT, false},
     {"tilt", camera, QORkey_in_persp_tilt, QORformat_persp_tilt, "x", QOR_E_PERSP_TILT, false},
-    {"swing", camera, QORkey_in_persp_swing, QORformat_persp_swing, "x", QOR_E_PERSP_SWING,
+    {"swing", camera, QORkey_in_persp_swing, QORformat_persp_swing, "x", QOR_E_PERSP_SWING, false},
+    {"azimuth of the up-tilt", camera, QORkey_in_persp_az_up_tilt, QORformat_persp_az_up_tilt, "x",
+     QOR_E_AZIMUTH, false},
+    {"first rotation", camera, QORkey_in_persp_rot_x, QORformat_persp_rot_x, "x", QOR_E_PERSP_ROT_X,
      false},
-    {"azimuth of the up-tilt", camera, QORkey_in_persp_az_up_tilt, QORformat_persp_az_up_tilt,
-     "x", QOR_E_AZIMUTH, false},
-    {"first rotation", camera, QORkey_in_persp_rot_x, QORformat_persp_rot_x, "x",
-     QOR_E_PERSP_ROT_X, false},
     {"second rotation", camera, QORkey_in_persp_rot_y, QORformat_persp_rot_y, "x",
      QOR_E_PERSP_ROT_Y, false},
     {"third rotation", camera, QORkey_in_persp_rot_z, QORformat_persp_rot_z, "1 2 3",

@@ -1,13 +1,14 @@
 // Space oblique Mercator parameters: the orbit and series settings of type
 // 47 with their ranges, and satellite, path and row of type 48 through the
 // catalogue "satell.pf".
+#include "model/som_params.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <numbers>
 #include <string>
 
-#include "model/som_params.h"
 #include "model/tests/proj_params_fixture.h"
 
 namespace {
@@ -63,14 +64,13 @@ constexpr refusal kRefusals[] = {
      QOR_E_SOM_INCL},
     {"inclination not an angle", orbit, QORkey_in_som_incl, QORformat_som_incl, "steep",
      QOR_E_BAD_TEXT},
-    {"argument of perigee beyond -2 pi", orbit, QORkey_in_som_arg_perig,
-     QORformat_som_arg_perig, "-361", QOR_E_SOM_ARG_PERIG},
+    {"argument of perigee beyond -2 pi", orbit, QORkey_in_som_arg_perig, QORformat_som_arg_perig,
+     "-361", QOR_E_SOM_ARG_PERIG},
     {"orbit axis zero", orbit, QORkey_in_som_a_orbit, QORformat_som_a_orbit, "0",
      QOR_E_SOM_A_ORBIT},
     {"orbit axis not a length", orbit, QORkey_in_som_a_orbit, QORformat_som_a_orbit, "far",
      QOR_E_SOM_A_ORBIT},
-    {"eccentricity 1", orbit, QORkey_in_som_e_orbit, QORformat_som_e_orbit, "1",
-     QOR_E_SOM_E_ORBIT},
+    {"eccentricity 1", orbit, QORkey_in_som_e_orbit, QORformat_som_e_orbit, "1", QOR_E_SOM_E_ORBIT},
     {"eccentricity negative", orbit, QORkey_in_som_e_orbit, QORformat_som_e_orbit, "-0.1",
      QOR_E_SOM_E_ORBIT},
     {"Fourier terms 0", orbit, QORkey_in_som_fourier, QORformat_som_fourier, "0",
@@ -80,8 +80,7 @@ constexpr refusal kRefusals[] = {
     {"Fourier terms not whole", orbit, QORkey_in_som_fourier, QORformat_som_fourier, "4.5",
      QOR_E_SOM_FOURIER},
     {"Simpson 2", orbit, QORkey_in_som_simpson, QORformat_som_simpson, "2", QOR_E_SOM_SIMPSON},
-    {"Simpson 200", orbit, QORkey_in_som_simpson, QORformat_som_simpson, "200",
-     QOR_E_SOM_SIMPSON},
+    {"Simpson 200", orbit, QORkey_in_som_simpson, QORformat_som_simpson, "200", QOR_E_SOM_SIMPSON},
     {"orbit offset negative", orbit, QORkey_in_som_orbit_offset, QORformat_som_orbit_offset, "-1",
      QOR_E_SOM_ORBIT_OFFSET},
     {"satellite for the orbit type", orbit, QORkey_in_som_satellite, nullptr, "3",
@@ -89,8 +88,7 @@ constexpr refusal kRefusals[] = {
     {"path for the orbit type", orbit, QORkey_in_som_path, nullptr, "3", QOR_E_NOT_APPLICABLE},
     {"P1 for the satellite type", satellite, QORkey_in_som_p1, nullptr, "1440",
      QOR_E_NOT_APPLICABLE},
-    {"satellite negative", satellite, QORkey_in_som_satellite, nullptr, "-1",
-     QOR_E_SOM_SATELLITE},
+    {"satellite negative", satellite, QORkey_in_som_satellite, nullptr, "-1", QOR_E_SOM_SATELLITE},
     {"satellite not in the catalogue", satellite, QORkey_in_som_satellite, nullptr, "9",
      QOR_E_SOM_SATELLITE},
     {"satellite not a number", satellite, QORkey_in_som_satellite, nullptr, "Landsat",
