@@ -87,6 +87,21 @@ cs_rec rso() {
   return r;
 }
 
+cs_rec chamberlin() {
+  cs_rec r = grs80(38);
+  cs_tp_chamtri& t = r.type_prm.chamtri;
+  t.lam1 = -120 * kDeg;
+  t.phi1 = 30 * kDeg;
+  t.lam2 = -80 * kDeg;
+  t.phi2 = 35 * kDeg;
+  t.lam3 = -100 * kDeg;
+  t.phi3 = 60 * kDeg;
+  qor_status st = 0;
+  QORset_input_type(0, &r, &st);
+  EXPECT_TRUE(qor_ok(st));
+  return r;
+}
+
 using ObliqueParams = ProjParams;
 
 // ---- refusals: the record stays, the text shows the stored value (or stays as typed) ----
@@ -159,6 +174,10 @@ constexpr refusal kRefusals[] = {
      QOR_E_NOT_APPLICABLE, true},
     {"point 3 for a Mercator", mercator, QORkey_in_pt3_lat, QORformat_pt3_lat, "10",
      QOR_E_NOT_APPLICABLE, true},
+    {"RSO azimuth of 90 degrees, refused by the library", rso, QORkey_in_azimuth,
+     QORformat_azimuth, "90", QOR_E_AZIMUTH, false},
+    {"Chamberlin point 3 beyond the pole", chamberlin, QORkey_in_pt3_lat, QORformat_pt3_lat, "91",
+     QOR_E_PT_LAT, false},
     {"Laborde azimuth not a number", laborde, QORkey_in_azimuth, QORformat_azimuth, "",
      QOR_E_BAD_TEXT, false},
 };
@@ -386,21 +405,6 @@ TEST_F(ObliqueParams, RsoAndLabordeAzimuth) {
 }
 
 // ---- Chamberlin trimetric ---------------------------------------------------------------
-
-cs_rec chamberlin() {
-  cs_rec r = grs80(38);
-  cs_tp_chamtri& t = r.type_prm.chamtri;
-  t.lam1 = -120 * kDeg;
-  t.phi1 = 30 * kDeg;
-  t.lam2 = -80 * kDeg;
-  t.phi2 = 35 * kDeg;
-  t.lam3 = -100 * kDeg;
-  t.phi3 = 60 * kDeg;
-  qor_status st = 0;
-  QORset_input_type(0, &r, &st);
-  EXPECT_TRUE(qor_ok(st));
-  return r;
-}
 
 // Great-circle distance on the unit sphere (haversine).
 double arc(double lam1, double phi1, double lam2, double phi2) {
