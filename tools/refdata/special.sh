@@ -122,3 +122,21 @@ lsr_rows() {
       +lon_0=20 +k=1 +x_0=0 +y_0=0 +ellps=GRS80)"
   done
 } > "$OUT/sterea.txt"
+
+# Laborde grid of Madagascar: PROJ's labrd (false origin and k 0.9995
+# removed: x_0 = y_0 = 0, k_0 = 1). Head: lon0 lat0 az a rf; lon lat -> x y (m);
+# a second column set with +proj=labrd -S gives the scale factor.
+{
+  echo "# Laborde (PROJ labrd, k 1, no false origin): head lon0 lat0 az a rf; lon lat -> x y"
+  for p in "46.437229166667 -18.9" "44.457555555556 -16.192527777778" "47.5 -25.0" "49.3 -12.0" \
+           "43.6 -22.5" "50.5 -15.5"; do
+    echo "46.437229166667 -18.9 18.9 6378388 297 $(row labrd "$p" proj -f %.6f +proj=labrd \
+      +lat_0=-18.9 +lon_0=46.437229166667 +azi=18.9 +k_0=1 +x_0=0 +y_0=0 +ellps=intl)"
+  done
+} > "$OUT/labrd.txt"
+{
+  for p in "46.0 -17.0" "45.5 -21.0" "47.2 -19.5"; do
+    echo "46.437229166667 -18.9 18.9 6378388 297 $(row labrd "$p" proj -f %.6f +proj=labrd \
+      +lat_0=-18.9 +lon_0=46.437229166667 +azi=18.9 +k_0=1 +x_0=0 +y_0=0 +ellps=intl)"
+  done
+} >> "$OUT/labrd.txt"
