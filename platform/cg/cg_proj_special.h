@@ -1,17 +1,19 @@
 /*  Coordinate-geometry library: special projection families.
  *
- *  Oblique Lambert conformal conic and Krovak, local space rectangular (and
- *  the local horizontal frame), space oblique Mercator with the satellite
- *  catalogue "satell.pf".
+ *  Oblique Lambert conformal conic and Krovak, double stereographic, Laborde,
+ *  IMW modified polyconic, Chamberlin trimetric, general perspective, local
+ *  space rectangular (and the local horizontal frame), space oblique
+ *  Mercator with the satellite catalogue "satell.pf". The tests compare them
+ *  with PROJ output recorded by tools/refdata/special.sh.
  *
  *  Point routines follow cg_common.h: (.., count, in, out, status). A point
  *  at or beyond a singular point, or outside the domain, gets HUGE_VAL in x
  *  and y (and z for the local space routines) and the call returns that
  *  failure; the other points are still computed.
  *
- *  Plane coordinates are normalised: the oblique Lambert and the Krovak by
- *  the radius of the Gaussian sphere the program scales them with (srf R),
- *  the local space rectangular x and y by a, the space oblique Mercator by a.
+ *  Plane coordinates are normalised by the radius the program scales them
+ *  with: the Gaussian radius R for the oblique Lambert, the Krovak, the
+ *  double stereographic and the Laborde (srf R); a for the others (srf a).
  */
 #pragma once
 
