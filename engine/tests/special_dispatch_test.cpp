@@ -106,4 +106,46 @@ TEST(SpecialDispatch, ChamberlinForwardAndTheIterativeInverse) {
   EXPECT_GE(n, 3);
 }
 
+TEST(SpecialDispatch, LocalSpaceRectangularCarriesAllThreeCoordinates) {
+  // GRS80 frame at 10 E 47 N 500 m, x east (azimuth 90 degrees), true scale.
+  cs_rec r = make_rec(32, GRS80, 10, 47, 1.0, 0, 0);
+  r.type_prm.lsr.lsr_in_type = 1;
+  r.type_prm.lsr.h0 = 500;
+  r.type_prm.lsr.Az = 90 * deg;
+  qor_status st = 0;
+  QORcalc_cs_constants(&r, QOR_CONST_PRIMARY, &st);
+  ASSERT_TRUE(qor_ok(st));
+  int n = 0;
+  std::ifstream f(QOR_TEST_SOURCE_DIR "/../platform/cg/special/tests/data/lsr.txt");
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.rfind("10 47 500 90 lsr|", 0) != 0) continue;
+    std::stringstream ss(line);
+    std::string head, in, out, cmd;
+    std::getline(ss, head, '|');
+    std::getline(ss, in, '|');
+    std::getline(ss, out, '|');
+    std::getline(ss, cmd);
+    SCOPED_TRACE(cmd);
+    point_rec g{}, want{};
+    std::stringstream(in) >> g.x >> g.y >> g.z;
+    std::stringstream(out) >> want.x >> want.y >> want.z;
+    g.x *= deg;
+    g.y *= deg;
+    point_rec p{}, back{};
+    QORllh_to_enh(&r, 1, &g, &p, &st);
+    ASSERT_TRUE(qor_ok(st));
+    EXPECT_NEAR(p.x, want.x, 1e-5);
+    EXPECT_NEAR(p.y, want.y, 1e-5);
+    EXPECT_NEAR(p.z, want.z, 1e-5);
+    QORenh_to_llh(&r, 1, &p, &back, &st);
+    ASSERT_TRUE(qor_ok(st));
+    EXPECT_NEAR(back.x, g.x, 1e-11);
+    EXPECT_NEAR(back.y, g.y, 1e-11);
+    EXPECT_NEAR(back.z, g.z, 1e-4);
+    ++n;
+  }
+  EXPECT_GE(n, 3);
+}
+
 }  // namespace
