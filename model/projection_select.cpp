@@ -6,11 +6,10 @@
  *  Deviations: a number must fill the text (blanks around it allowed), and
  *              0 or a name of number 0 is refused as no projection, since 0
  *              is no code. Defaults that need routines not yet in the
- *              program (the datum of the zone systems and national grids,
- *              the oblique Mercator's latcp, the satellite key-in, and the
- *              constants of the Chamberlin, bipolar oblique and Laborde
- *              projections) are applied up to those calls; the comments at
- *              each say which.
+ *              program (the oblique Mercator's latcp, the satellite key-in,
+ *              and the constants of the Chamberlin, bipolar oblique and
+ *              Laborde projections) are applied up to those calls; the
+ *              comments at each say which.
  *  Accuracy:   defaults are stored as given, degrees turned into radians.
  *  Domain:     cs_type 1..49.
  */
@@ -23,6 +22,7 @@
 #include <numbers>
 #include <string>
 
+#include "model/catalogues.h"
 #include "model/cs_types.h"
 #include "model/live_records.h"
 #include "model/origin_params.h"
@@ -112,6 +112,19 @@ qor_status keyword_code(char c1, char c2, char c3, std::int16_t* code) {
   return QOR_E_NO_PROJECTION;
 }
 
+// Datums of the zone systems and national grids.
+constexpr std::int16_t kDatumNzgd49 = 6;
+constexpr std::int16_t kDatumNad27 = 9;
+constexpr std::int16_t kDatumNad83 = 10;
+constexpr std::int16_t kDatumOsgb36 = 11;
+constexpr std::int16_t kDatumSJtsk = 26;
+
+qor_status set_datum(std::int16_t datum, cs_rec* rec) {
+  qor_status st = 0;
+  QORset_datum_num(datum, rec, &st);
+  return st;
+}
+
 // Keys a text into a parameter routine as a form would.
 qor_status key_in(void (*routine)(char*, cs_rec*, qor_status*), const char* value, cs_rec* rec) {
   char text[QOR_PARAM_TEXT_SIZE] = {};
@@ -188,8 +201,8 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       return fail_stops(key_in(QORkey_in_hemisphere, "N", rec));
     case CS_TYPE_SPCS27:
     case CS_TYPE_SPCS83:
-      // The datum of the edition (9 NAD27, 10 NAD83) is set here once the
-      // datum setter is in the program.
+      st = fail_stops(set_datum(code == CS_TYPE_SPCS27 ? kDatumNad27 : kDatumNad83, rec));
+      if (*stop) return st;
       return key_in(QORkey_in_zone, "101", rec);
     case CS_TYPE_OBLIQUE_MERCATOR:
       rec->variant = 2;
@@ -200,7 +213,8 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       // latcp 40 degrees is keyed here once its key-in is in the program.
       return st;
     case CS_TYPE_NZ_MAP_GRID:
-      // Datum 6 (NZGD49) is set here once the datum setter is in the program.
+      st = fail_stops(set_datum(kDatumNzgd49, rec));
+      if (*stop) return st;
       CGn_zeal_param(&rec->lon0, &rec->lat0, &rec->false_east, &rec->false_north, &rec->srf, &st);
       return fail_stops(st);
     case CS_TYPE_GEOCENTRIC:
@@ -217,7 +231,8 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       rec->lat0 = 90.0 * kDeg;
       return st;
     case CS_TYPE_UK_NATIONAL_GRID:
-      // Datum 11 (OSGB36) is set here once the datum setter is in the program.
+      st = fail_stops(set_datum(kDatumOsgb36, rec));
+      if (*stop) return st;
       CGuk_n_grid(&rec->lon0, &rec->lat0, &rec->false_east, &rec->false_north, &rec->srf, &st);
       if (!qor_ok(fail_stops(st))) return st;
       rec->proj_alg = CS_TYPE_TRANSV_MERCATOR;
@@ -253,7 +268,7 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       p.Az = 0.0;
       p.lonP1 = krovak ? rec->lon0 : -90.0 * kDeg;
       p.latP1 = (krovak ? 60.0 : 90.0) * kDeg;
-      // Krovak: datum 26 (S-JTSK) is set here once the datum setter is in the program.
+      if (krovak) return fail_stops(set_datum(kDatumSJtsk, rec));
       return st;
     }
     case CS_TYPE_CHAMBERLIN: {
