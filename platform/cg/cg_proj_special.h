@@ -66,6 +66,53 @@ void CGo_lam_i(double ecc, double lon0, double c1024, double c352, double c344, 
                double c1032, double c1040, double az, double c416, double c384, double c392,
                std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
 
+// ---- double stereographic (type 42) -------------------------------------
+//
+// The ellipsoid mapped conformally onto Gauss's sphere at lat0, then the
+// oblique stereographic projection of that sphere about the origin's image;
+// plane coordinates in units of the sphere's radius (the Gaussian radius at
+// lat0 the program scales with). The antipode of the origin is singular.
+// Constants: c360 the Gauss exponent, c384 the Gauss factor, c392 the
+// conformal latitude of the origin, c344 its sine, c400 its cosine, c352 2.
+void CGstereo3_c(double ecc, double lat0, double* c360, double* c384, double* c392, double* c344,
+                 double* c400, double* c352, qor_status* status);
+void CGstereo3_f(double ecc, double lon0, double c360, double c384, double c392, double c344,
+                 double c400, double c352, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+void CGstereo3_i(double ecc, double lon0, double c360, double c384, double c392, double c344,
+                 double c400, double c352, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+
+// ---- Laborde oblique Mercator (type 45) ---------------------------------
+//
+// Gauss's conformal sphere at lat0 (isometric constants B and C), the
+// sphere rotated so that the origin lies on the oblique equator, Mercator of
+// the rotated sphere, then Laborde's complex cubic correction for the
+// azimuth az of the initial line: w = H + G H^3, H = -L' + i ln tan(pi/4 +
+// P'/2), G = (1 - cos 2az + i sin 2az)/12; x = Im w, y = Re w in units of the
+// Gaussian radius at lat0. The scale routine takes R/a and srf and writes
+// k = h and s = k^2 (conformal).
+// Constants used: c368 B, c376 C, c344 sin and c400 cos of the origin's
+// spherical latitude, c312 Re G, c320 Im G; c352 that latitude, c360 az,
+// c384 and c392 cos 2az and sin 2az, c416 the inverse's tolerance (1e-15),
+// scratch, c1024..c1040 and c328, c336 written 0.
+void CGlaborde_c(double ecc, double lon0, double lat0, double az, double* c416, double* c368,
+                 double* c376, double* scratch, double* c344, double* c352, double* c360,
+                 double* c384, double* c392, double* c400, double* c1024, double* c1032,
+                 double* c1040, double* c312, double* c320, double* c328, double* c336,
+                 qor_status* status);
+void CGlaborde_f(double ecc, double lon0, double c368, double c376, double c344, double c352,
+                 double c360, double c384, double c392, double c400, double c312, double c320,
+                 std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
+void CGlaborde_i(double ecc, double lon0, double c416, double c368, double c376, double c344,
+                 double c400, double c1024, double c1032, double c1040, std::int16_t flag,
+                 double c312, double c320, double c328, double c336, std::int32_t count,
+                 const point_rec* in, point_rec* out, qor_status* status);
+void CGlaborde_s(double ecc, double lon0, double c368, double c376, double R_by_a, double c344,
+                 double c352, double c360, double c384, double c392, double c400, double c312,
+                 double c320, double srf, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+
 // ---- local space rectangular (type 32) ----------------------------------
 //
 // A right-handed Cartesian frame at the origin (lon0, lat0, h0): z along
