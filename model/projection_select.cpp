@@ -7,8 +7,8 @@
  *              0 or a name of number 0 is refused as no projection, since 0
  *              is no code. Defaults that need routines not yet in the
  *              program (the oblique Mercator's latcp, the satellite key-in,
- *              and the constants of the Chamberlin, bipolar oblique and
- *              Laborde projections) are applied up to those calls; the
+ *              and the constants of the Chamberlin and bipolar oblique
+ *              projections) are applied up to those calls; the
  *              comments at each say which.
  *  Accuracy:   defaults are stored as given, degrees turned into radians.
  *  Domain:     cs_type 1..49.
@@ -31,6 +31,7 @@
 #include "platform/cg/cg_cat.h"
 #include "platform/cg/cg_proj_a.h"
 #include "platform/cg/cg_proj_b.h"
+#include "platform/cg/cg_proj_special.h"
 #include "platform/cg/cg_zone.h"
 #include "services/services.h"
 
@@ -316,11 +317,18 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       // library's constants routine is in the program.
       return st;
     }
-    case CS_TYPE_LABORDE:
+    case CS_TYPE_LABORDE: {
       CGlab_param(&rec->lon0, &rec->lat0, &rec->prj.t45.az, &rec->false_east, &rec->false_north,
                   &rec->srf, &st);
-      // The Laborde constants follow once the library's constants routine is in.
+      double scratch = 0.0;
+      double* c1024 = rec->type_prm.olam.derived_1024;  // three doubles at 1024
+      CGlaborde_c(rec->ecc, rec->lon0, rec->lat0, rec->prj.t45.az, &prm_at(rec, 416),
+                  &prm_at(rec, 368), &prm_at(rec, 376), &scratch, &prm_at(rec, 344),
+                  &prm_at(rec, 352), &prm_at(rec, 360), &prm_at(rec, 384), &prm_at(rec, 392),
+                  &prm_at(rec, 400), &c1024[0], &c1024[1], &c1024[2], &prm_at(rec, 312),
+                  &prm_at(rec, 320), &prm_at(rec, 328), &prm_at(rec, 336), &st);
       return st;
+    }
     case CS_TYPE_SOM:
       som_defaults(rec);
       return st;

@@ -347,6 +347,7 @@ TEST_F(Select, GaussianSphereAtTheLatitudeOfTheCode) {
       {"oblique Lambert at lat0", 37, 45.0 * kDeg},
       {"bipolar oblique at 38.54", 44, 38.54 * kDeg},
       {"Krovak at lat0", 49, 49.5 * kDeg},
+      {"Laborde at lat0 (18 54 S)", 45, -18.9 * kDeg},
   };
   for (const auto& c : cases) {
     cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
@@ -359,6 +360,17 @@ TEST_F(Select, GaussianSphereAtTheLatitudeOfTheCode) {
     const double w = 1.0 - r.ecc_sq * s2;
     EXPECT_NEAR(r.R, r.a * std::sqrt(1.0 - r.ecc_sq) / w, 1e-6) << c.source;
   }
+}
+
+TEST_F(Select, LabordeConstantsFollowTheGrid) {
+  cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+  qor_status st = 0;
+  QORselect_projection(CS_TYPE_LABORDE, &r, &st);
+  EXPECT_TRUE(qor_ok(st));
+  EXPECT_NEAR(r.prj.t45.az, 18.9 * kDeg, 1e-12);  // initial line at 21 grads
+  EXPECT_EQ(r.prj.d[6], r.prj.t45.az);  // 360: the constants were made for this azimuth
+  EXPECT_NE(r.prj.d[7], 0.0);           // 368: B of Gauss's sphere
+  EXPECT_EQ(r.srf, 0.9995);
 }
 
 TEST_F(Select, SomDefaultsKeepTheRepeatRatio) {
