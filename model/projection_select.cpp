@@ -364,6 +364,8 @@ qor_status sphere_defaults(std::int16_t code, cs_rec* rec, qor_status last) {
   return st;
 }
 
+static_assert(CG_CAT_NAME_SIZE <= QOR_PARAM_TEXT_SIZE, "a catalogue name fits a key-in text");
+
 void copy_name(char* dest, const char* src) {
   const std::size_t n = strnlen(src, CG_CAT_NAME_SIZE - 1);
   std::memcpy(dest, src, n);
