@@ -7,12 +7,17 @@
 #include <map>
 
 #include "engine/robinson.h"
+#include "platform/cg/cg_proj_a.h"
 #include "engine_fixture.h"
 #include "qor/status_services.h"
 
 using namespace etest;
 
 namespace {
+
+double* slot344(cs_rec& r) { return &r.prj.d[4]; }
+double* slot352(cs_rec& r) { return &r.prj.d[5]; }
+double* slot400(cs_rec& r) { return &r.prj.d[11]; }
 
 struct ref_case {
   const char* source;  // case name of engine_ref.tsv
@@ -38,6 +43,43 @@ std::map<std::string, ref_case> ref_cases() {
   // are checked, with the y factor rescaled to the program's.
   cs_rec rob = make_rec(24, ellipsoid{6371000.0, 0.0}, 0, 0, 1.0, 0, 0);
   m["robin"] = {"Robinson, sphere 6371000", rob, 1.0};
+  const ellipsoid sphere{6371000.0, 0.0};
+  const ellipsoid clrk66{6378206.4, 1 / 294.978698214};
+  const ellipsoid bessel{6377397.155, 1 / 299.1528128};
+  cs_rec ups = make_rec(3, WGS84, 0, 90, 0.994, 2000000, 2000000);
+  set_parallels(ups, 90, 90);
+  m["ups_n"] = {"polar stereographic north as a Lambert conic (UPS)", ups, 1e-3};
+  // The oblique stereographic takes its constants from its parameter
+  // routines; here from the library as they would.
+  cs_rec st = make_rec(22, GRS80, 145, -35, 1.0, 0, 0);
+  qor_status s = 0;
+  CGstereo_c(st.ecc, st.lat0, slot344(st), slot400(st), slot352(st), &s);
+  m["stere_obl"] = {"oblique stereographic", st, 1e-3};
+  m["eqc"] = {"plate carree on the sphere", make_rec(5, sphere, 10, 0, 1, 0, 0), 1e-3};
+  cs_rec eqc = make_rec(39, sphere, 0, 0, 1, 0, 0);
+  QORcs_set_f64<312>(eqc, 30 * deg);
+  m["eqc_ts30"] = {"equirectangular, standard parallel 30", eqc, 1e-3};
+  m["poly"] = {"American polyconic", make_rec(11, clrk66, -96, 30, 1, 0, 0), 1e-3};
+  cs_rec om = make_rec(13, WGS84, 0, 0, 1, 0, 0);
+  om.variant = 1;
+  QORcs_set_f64<312>(om, 10 * deg);
+  QORcs_set_f64<320>(om, 45 * deg);
+  QORcs_set_f64<408>(om, 30 * deg);
+  m["omerc"] = {"Hotine oblique Mercator, azimuth form", om, 1e-3};
+  m["vandg"] = {"Van der Grinten", make_rec(15, sphere, 0, 0, 1, 0, 0), 1e-3};
+  m["aeqd"] = {"azimuthal equidistant", make_rec(19, WGS84, -100, 40, 1, 0, 0), 1e-3};
+  m["ortho"] = {"orthographic", make_rec(20, GRS80, 10, 45, 1, 0, 0), 1e-3};
+  m["gnom"] = {"gnomonic", make_rec(23, sphere, -100, 40, 1, 0, 0), 1e-3};
+  m["cass"] = {"Cassini-Soldner", make_rec(25, bessel, 13.6, 52, 1, 40000, 10000), 1e-3};
+  m["sinu"] = {"sinusoidal", make_rec(26, GRS80, -90, 0, 1, 0, 0), 1e-3};
+  m["laea"] = {"Lambert azimuthal equal-area",
+               make_rec(27, GRS80, 10, 52, 1, 4321000, 3210000), 1e-3};
+  m["mill"] = {"Miller cylindrical", make_rec(28, sphere, -100, 0, 1, 0, 0), 1e-3};
+  m["bonne"] = {"Bonne", make_rec(29, GRS80, 0, 45, 1, 0, 0), 1e-3};
+  cs_rec eqdc = make_rec(41, GRS80, -96, 23, 1, 0, 0);
+  set_parallels(eqdc, 29.5, 45.5);
+  m["eqdc"] = {"equidistant conic", eqdc, 1e-3};
+  m["eck4"] = {"Eckert IV", make_rec(46, sphere, -70, 0, 1, 0, 0), 1e-3};
   return m;
 }
 
@@ -210,26 +252,30 @@ TEST(ProjEngineRules, NewZealandScaleRadiusCarriesTheGridFactor) {
 }
 
 TEST(ProjEngineRules, SphereProjectionsScaleBySphereRadius) {
+  // Sphere model 4 keeps the keyed radius; model 0 re-applies R = a.
   cs_rec r = make_rec(28, WGS84, 0, 0, 0.5, 0, 0);
+  r.spher_model = 4;
   r.R = 6371007.0;
   qor_status st = 0;
   QORcalc_cs_constants(&r, QOR_CONST_SECONDARY, &st);
   EXPECT_EQ(r.scale_matrix[0], 0.5 * 6371007.0);
+  r.spher_model = 0;
+  QORcalc_cs_constants(&r, QOR_CONST_SECONDARY, &st);
+  EXPECT_EQ(r.R, WGS84.a);
+  EXPECT_EQ(r.scale_matrix[0], 0.5 * WGS84.a);
   cs_rec t = make_rec(8, WGS84, 0, 0, 0.9996, 0, 0);
   QORcalc_cs_constants(&t, QOR_CONST_SECONDARY, &st);
   EXPECT_EQ(t.scale_matrix[0], 0.9996 * WGS84.a);
 }
 
 TEST(ProjEngineRules, GeocentricSystemScalesAreExactlyOne) {
-  // Geocentric design points reach geographic ones through the library's
-  // geocentric routines; without them the call reports the failure.
   cs_rec r = make_rec(17, WGS84, 0, 0, 1.0, 0, 0);
   qor_status st = 0;
   QORcalc_cs_constants(&r, QOR_CONST_PRIMARY, &st);
   const point_rec d[] = {{6378137e3, 0, 0}, {0, 6378137e3, 1e6}};
   point_rec k[2];
   QORcalc_point_scales(&r, 2, d, k, &st);
-  if (!qor_ok(st)) GTEST_SKIP() << "geocentric routines not linked";
+  ASSERT_TRUE(qor_ok(st));
   for (const auto& p : k) {
     EXPECT_EQ(p.x, 1.0);
     EXPECT_EQ(p.y, 1.0);
@@ -369,6 +415,23 @@ TEST(ProjEngineRules, ForwardFailureIsReportedNotANumber) {
   QORproj_forward(&r, 1, &p, &q, &st);
   EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
   EXPECT_FALSE(std::isfinite(q.y) && std::fabs(q.y) < 1e6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProjEngineRules, ConstantsWithoutALibraryStatusSucceed) {
+  // Families whose constants routine has no status, and the systems that
+  // compute nothing: the status is that of the sphere model, success here.
+  constexpr std::int16_t algs[] = {11, 12, 14, 15, 17, 18, 19, 22, 25, 34};
+  for (std::int16_t alg : algs) {
+    cs_rec r = make_rec(alg, WGS84, 0, 10, 1, 0, 0);
+    set_parallels(r, 20, 40);
+    qor_status st = 0;
+    QORcalc_cs_constants(&r, QOR_CONST_PRIMARY, &st);
+    EXPECT_EQ(st, QOR_S_SUCCESS) << alg;
+  }
 }
 
 }  // namespace
