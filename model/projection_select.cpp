@@ -6,11 +6,10 @@
  *  Deviations: a number must fill the text (blanks around it allowed), and
  *              0 or a name of number 0 is refused as no projection, since 0
  *              is no code. Defaults that need routines not yet in the
- *              program (the datum of the zone systems and national grids,
- *              the oblique Mercator's latcp, the satellite key-in, and the
- *              constants of the Chamberlin, bipolar oblique and Laborde
- *              projections) are applied up to those calls; the comments at
- *              each say which.
+ *              program (the oblique Mercator's latcp, the satellite key-in,
+ *              and the constants of the Chamberlin and bipolar oblique
+ *              projections) are applied up to those calls; the
+ *              comments at each say which.
  *  Accuracy:   defaults are stored as given, degrees turned into radians.
  *  Domain:     cs_type 1..49.
  */
@@ -23,6 +22,7 @@
 #include <numbers>
 #include <string>
 
+#include "model/catalogues.h"
 #include "model/cs_types.h"
 #include "model/live_records.h"
 #include "model/origin_params.h"
@@ -31,6 +31,7 @@
 #include "platform/cg/cg_cat.h"
 #include "platform/cg/cg_proj_a.h"
 #include "platform/cg/cg_proj_b.h"
+#include "platform/cg/cg_proj_special.h"
 #include "platform/cg/cg_zone.h"
 #include "services/services.h"
 
@@ -112,6 +113,19 @@ qor_status keyword_code(char c1, char c2, char c3, std::int16_t* code) {
   return QOR_E_NO_PROJECTION;
 }
 
+// Datums of the zone systems and national grids.
+constexpr std::int16_t kDatumNzgd49 = 6;
+constexpr std::int16_t kDatumNad27 = 9;
+constexpr std::int16_t kDatumNad83 = 10;
+constexpr std::int16_t kDatumOsgb36 = 11;
+constexpr std::int16_t kDatumSJtsk = 26;
+
+qor_status set_datum(std::int16_t datum, cs_rec* rec) {
+  qor_status st = 0;
+  QORset_datum_num(datum, rec, &st);
+  return st;
+}
+
 // Keys a text into a parameter routine as a form would.
 qor_status key_in(void (*routine)(char*, cs_rec*, qor_status*), const char* value, cs_rec* rec) {
   char text[QOR_PARAM_TEXT_SIZE] = {};
@@ -188,8 +202,8 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       return fail_stops(key_in(QORkey_in_hemisphere, "N", rec));
     case CS_TYPE_SPCS27:
     case CS_TYPE_SPCS83:
-      // The datum of the edition (9 NAD27, 10 NAD83) is set here once the
-      // datum setter is in the program.
+      st = fail_stops(set_datum(code == CS_TYPE_SPCS27 ? kDatumNad27 : kDatumNad83, rec));
+      if (*stop) return st;
       return key_in(QORkey_in_zone, "101", rec);
     case CS_TYPE_OBLIQUE_MERCATOR:
       rec->variant = 2;
@@ -200,7 +214,8 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       // latcp 40 degrees is keyed here once its key-in is in the program.
       return st;
     case CS_TYPE_NZ_MAP_GRID:
-      // Datum 6 (NZGD49) is set here once the datum setter is in the program.
+      st = fail_stops(set_datum(kDatumNzgd49, rec));
+      if (*stop) return st;
       CGn_zeal_param(&rec->lon0, &rec->lat0, &rec->false_east, &rec->false_north, &rec->srf, &st);
       return fail_stops(st);
     case CS_TYPE_GEOCENTRIC:
@@ -217,7 +232,8 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       rec->lat0 = 90.0 * kDeg;
       return st;
     case CS_TYPE_UK_NATIONAL_GRID:
-      // Datum 11 (OSGB36) is set here once the datum setter is in the program.
+      st = fail_stops(set_datum(kDatumOsgb36, rec));
+      if (*stop) return st;
       CGuk_n_grid(&rec->lon0, &rec->lat0, &rec->false_east, &rec->false_north, &rec->srf, &st);
       if (!qor_ok(fail_stops(st))) return st;
       rec->proj_alg = CS_TYPE_TRANSV_MERCATOR;
@@ -253,7 +269,7 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       p.Az = 0.0;
       p.lonP1 = krovak ? rec->lon0 : -90.0 * kDeg;
       p.latP1 = (krovak ? 60.0 : 90.0) * kDeg;
-      // Krovak: datum 26 (S-JTSK) is set here once the datum setter is in the program.
+      if (krovak) return fail_stops(set_datum(kDatumSJtsk, rec));
       return st;
     }
     case CS_TYPE_CHAMBERLIN: {
@@ -301,11 +317,18 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       // library's constants routine is in the program.
       return st;
     }
-    case CS_TYPE_LABORDE:
+    case CS_TYPE_LABORDE: {
       CGlab_param(&rec->lon0, &rec->lat0, &rec->prj.t45.az, &rec->false_east, &rec->false_north,
                   &rec->srf, &st);
-      // The Laborde constants follow once the library's constants routine is in.
+      double scratch = 0.0;
+      double* c1024 = rec->type_prm.olam.derived_1024;  // three doubles at 1024
+      CGlaborde_c(rec->ecc, rec->lon0, rec->lat0, rec->prj.t45.az, &prm_at(rec, 416),
+                  &prm_at(rec, 368), &prm_at(rec, 376), &scratch, &prm_at(rec, 344),
+                  &prm_at(rec, 352), &prm_at(rec, 360), &prm_at(rec, 384), &prm_at(rec, 392),
+                  &prm_at(rec, 400), &c1024[0], &c1024[1], &c1024[2], &prm_at(rec, 312),
+                  &prm_at(rec, 320), &prm_at(rec, 328), &prm_at(rec, 336), &st);
       return st;
+    }
     case CS_TYPE_SOM:
       som_defaults(rec);
       return st;
@@ -340,6 +363,8 @@ qor_status sphere_defaults(std::int16_t code, cs_rec* rec, qor_status last) {
   QORcalc_gauss_radius(&lat, rec, &st);
   return st;
 }
+
+static_assert(CG_CAT_NAME_SIZE <= QOR_PARAM_TEXT_SIZE, "a catalogue name fits a key-in text");
 
 void copy_name(char* dest, const char* src) {
   const std::size_t n = strnlen(src, CG_CAT_NAME_SIZE - 1);

@@ -337,6 +337,28 @@ TEST_F(Origin, ImwPolyconicTakes86Degrees) {
   EXPECT_EQ(r.lat0, 1.5009831567152232);
 }
 
+// A new origin re-runs the construction of the types the library defines:
+// the constants change with it and come back with the old origin.
+TEST_F(Origin, OriginOfObliqueConstructionsRecomputesTheirConstants) {
+  for (std::int16_t code : {CS_TYPE_OBLIQUE_LAMBERT, CS_TYPE_RSO}) {
+    cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+    qor_status st = 0;
+    QORselect_projection(code, &r, &st);
+    ASSERT_TRUE(qor_ok(st)) << code;
+    QORset_lat0(r.lat0, &r, &st);  // the constants of the default origin
+    ASSERT_EQ(st, QOR_S_SUCCESS) << code;
+    const cs_rec before = r;
+    QORset_lat0(r.lat0 + 2.0 * kDeg, &r, &st);
+    EXPECT_EQ(st, QOR_S_SUCCESS) << code;
+    EXPECT_NE(std::memcmp(&r.prj, &before.prj, sizeof r.prj), 0) << code << ": constants kept";
+    cs_rec again = r;
+    QORset_lat0(before.lat0, &again, &st);
+    EXPECT_EQ(st, QOR_S_SUCCESS) << code;
+    for (int i = 0; i < static_cast<int>(CS_PRJ_DOUBLES); ++i)
+      EXPECT_NEAR(again.prj.d[i], before.prj.d[i], 1e-9) << code << " double at " << 312 + 8 * i;
+  }
+}
+
 TEST_F(Origin, GettersAnswerForTheirTypes) {
   cs_rec r = grs80_rec(CS_TYPE_TRANSV_MERCATOR);
   double v = -1.0;

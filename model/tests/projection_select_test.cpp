@@ -347,6 +347,7 @@ TEST_F(Select, GaussianSphereAtTheLatitudeOfTheCode) {
       {"oblique Lambert at lat0", 37, 45.0 * kDeg},
       {"bipolar oblique at 38.54", 44, 38.54 * kDeg},
       {"Krovak at lat0", 49, 49.5 * kDeg},
+      {"Laborde at lat0 (18 54 S)", 45, -18.9 * kDeg},
   };
   for (const auto& c : cases) {
     cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
@@ -359,6 +360,17 @@ TEST_F(Select, GaussianSphereAtTheLatitudeOfTheCode) {
     const double w = 1.0 - r.ecc_sq * s2;
     EXPECT_NEAR(r.R, r.a * std::sqrt(1.0 - r.ecc_sq) / w, 1e-6) << c.source;
   }
+}
+
+TEST_F(Select, LabordeConstantsFollowTheGrid) {
+  cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+  qor_status st = 0;
+  QORselect_projection(CS_TYPE_LABORDE, &r, &st);
+  EXPECT_TRUE(qor_ok(st));
+  EXPECT_NEAR(r.prj.t45.az, 18.9 * kDeg, 1e-12);  // initial line at 21 grads
+  EXPECT_EQ(r.prj.d[6], r.prj.t45.az);  // 360: the constants were made for this azimuth
+  EXPECT_NE(r.prj.d[7], 0.0);           // 368: B of Gauss's sphere
+  EXPECT_EQ(r.srf, 0.9995);
 }
 
 TEST_F(Select, SomDefaultsKeepTheRepeatRatio) {
@@ -411,6 +423,35 @@ TEST_F(Select, NationalGrids) {
   EXPECT_EQ(r.variant, 0);
   EXPECT_EQ(r.lon0, 0.0);
   EXPECT_EQ(r.false_east, 500000.0);
+}
+
+// The datums the zone systems and national grids take, with the axes of
+// their ellipsoids (published defining values: a, 1/f).
+TEST_F(Select, ZoneSystemsTakeTheirDatum) {
+  const struct {
+    const char* source;
+    std::int16_t code;
+    std::int16_t datum;
+    double a, f_inv;
+  } cases[] = {
+      {"state plane 1927: NAD27, Clarke 1866", CS_TYPE_SPCS27, 9, 6378206.4, 294.9786982139},
+      {"state plane 1983: NAD83, GRS 1980", CS_TYPE_SPCS83, 10, 6378137.0, 298.257222101},
+      {"New Zealand map grid: NZGD49, International 1924", CS_TYPE_NZ_MAP_GRID, 6, 6378388.0,
+       297.0},
+      {"UK national grid: OSGB36, Airy 1830", CS_TYPE_UK_NATIONAL_GRID, 11, 6377563.396,
+       299.3249646},
+      {"Krovak: S-JTSK, Bessel 1841", CS_TYPE_KROVAK, 26, 6377397.155, 299.1528128},
+  };
+  for (const auto& c : cases) {
+    cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+    qor_status st = 0;
+    QORselect_projection(c.code, &r, &st);
+    EXPECT_TRUE(qor_ok(st)) << c.source << std::hex << " " << st;
+    EXPECT_EQ(r.datum_num, c.datum) << c.source;
+    EXPECT_EQ(r.a, c.a) << c.source;
+    const double f = 1.0 / c.f_inv;
+    EXPECT_NEAR(r.ecc_sq, 2 * f - f * f, 1e-15) << c.source;
+  }
 }
 
 // ---- state plane zones against the recorded zone tables ----------------------------------
@@ -604,6 +645,18 @@ TEST_F(Select, NoQordir) {
   std::int16_t code = 0;
   QORget_cs_type_num("Mercator", &code, &st);
   EXPECT_EQ(st, QOR_E_NO_QORDIR);
+}
+
+TEST_F(BrokenCatalogue, MissingDatumCatalogueEndsTheSelection) {
+  qordir_scope q(dir_.c_str());
+  cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+  qor_status st = 0;
+  QORselect_projection(CS_TYPE_UK_NATIONAL_GRID, &r, &st);
+  EXPECT_FALSE(qor_ok(st));
+  EXPECT_EQ(r.cs_type, CS_TYPE_UK_NATIONAL_GRID);
+  EXPECT_EQ(r.datum_num, 0);
+  EXPECT_EQ(r.a, 6378137.0);  // the ellipsoid stays
+  EXPECT_EQ(r.false_east, 0.0);  // the grid was not applied
 }
 
 }  // namespace
