@@ -263,6 +263,26 @@ TEST_F(ObliqueParams, CentreLatitudeMakesTheTwoPointForm) {
   EXPECT_EQ(text, lat0);
 }
 
+TEST_F(ObliqueParams, DefaultTwoPointDefinitionTakesItsCentreLatitude) {
+  // The default two-point oblique Mercator: (-122.3, 47.5) to (-80.2, 25.7), centre latitude 40.
+  cs_rec r = grs80(13);
+  r.variant = 2;
+  r.prj.omerc_2pt.lon1 = -122.3 * kDeg;
+  r.prj.omerc_2pt.lat1 = 47.5 * kDeg;
+  r.prj.omerc_2pt.lon2 = -80.2 * kDeg;
+  r.prj.omerc_2pt.lat2 = 25.7 * kDeg;
+  std::string text;
+  EXPECT_EQ(key(QORkey_in_latcp, "40", &r, &text), QOR_S_SUCCESS);
+  EXPECT_EQ(r.variant, 2);
+  EXPECT_NEAR(r.lat0, 40 * kDeg, 1e-12);
+  EXPECT_EQ(r.lat0, QORcs_f64<336>(r));
+  // The central line runs from the first point towards the second: south-east
+  // (or its reverse, north-west; a line's azimuth is known to half a turn).
+  const double az = r.prj.omerc_2pt.az < 0 ? r.prj.omerc_2pt.az + kPi : r.prj.omerc_2pt.az;
+  EXPECT_GT(az, 90 * kDeg);
+  EXPECT_LT(az, 180 * kDeg);
+}
+
 // ---- local space rectangular ------------------------------------------------------------
 
 TEST_F(ObliqueParams, LocalSpaceAzimuthGivesTheAxesOfTheFrame) {

@@ -181,6 +181,18 @@ TEST_F(SomParams, SatellitePathAndRowGiveTheOrbit) {
   EXPECT_TRUE(same(r, before));
 }
 
+TEST_F(SomParams, DefaultSatelliteFirstPathAndRow) {
+  cs_rec r = grs80(48);
+  r.type_prm.som.path = 1;
+  r.type_prm.som.row = 1;
+  std::string text;
+  EXPECT_EQ(key(QORkey_in_som_satellite, "0", &r, &text), QOR_S_SUCCESS);
+  EXPECT_EQ(r.type_prm.som.satellite, 0);
+  EXPECT_NEAR(r.type_prm.som.P2byP1, 18.0 / 251, 1e-15);  // Landsat 1: 251 paths in 18 days
+  EXPECT_NEAR(r.type_prm.som.i, 99.092 * kDeg, 1e-12);
+  EXPECT_EQ(r.type_prm.som.som_orbit_given, 0);
+}
+
 TEST_F(SomParams, CatalogueFolderNeedsQordir) {
   cs_rec r = satellite();
   const cs_rec before = r;
