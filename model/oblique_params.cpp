@@ -714,3 +714,9 @@ void QORkey_in_input_type(char* text, cs_rec* rec, qor_status* status) {
   }
   QORset_input_type(form, rec, status);
 }
+
+qor_status QORchamtri_recompute(cs_rec* rec) {
+  if (rec->cs_type != CS_TYPE_CHAMBERLIN) return QOR_E_NOT_APPLICABLE;
+  const cs_rec saved = *rec;
+  return chamtri_recompute(rec, saved);
+}

@@ -92,3 +92,9 @@ void QORformat_dstp2(const cs_rec* rec, char* text, qor_status* status);
 // rewrites the text from lat0.
 void QORset_latcp(double value, cs_rec* rec, qor_status* status);
 void QORkey_in_latcp(char* text, cs_rec* rec, qor_status* status);
+
+// The Chamberlin trimetric's construction (38) on the record as it stands,
+// for a setter that changed the centre first: with chamtri_in_type 1 the
+// centre and azimuth place the plane, with 0 the library moves them. On
+// failure the record is put back as it was and the library's status returned.
+qor_status QORchamtri_recompute(cs_rec* rec);

@@ -470,6 +470,23 @@ TEST_F(ObliqueParams, ChamberlinRefusedPointShowsThePreviousCoordinate) {
   EXPECT_NEAR(r.type_prm.chamtri.Az, 80 * kDeg, 1e-15);
 }
 
+TEST_F(ObliqueParams, ChamberlinCentreMapsToTheOrigin) {
+  cs_rec r = chamberlin();
+  qor_status st = 0;
+  QORset_input_type(1, &r, &st);
+  ASSERT_TRUE(qor_ok(st));
+  r.lon0 = -95 * kDeg;  // as an origin setter leaves it before the recompute
+  r.lat0 = 42 * kDeg;
+  EXPECT_EQ(QORchamtri_recompute(&r), QOR_S_SUCCESS);
+  point_rec p{r.lon0, r.lat0, 0}, q{};
+  QORproj_forward(&r, 1, &p, &q, &st);
+  ASSERT_TRUE(qor_ok(st));
+  EXPECT_NEAR(q.x, 0.0, 1e-12);
+  EXPECT_NEAR(q.y, 0.0, 1e-12);
+  cs_rec m = grs80(1);
+  EXPECT_EQ(QORchamtri_recompute(&m), QOR_E_NOT_APPLICABLE);
+}
+
 TEST(ObliqueMessages, EveryCodeHasAText) {
   const std::string path = std::string(QOR_TEST_QORDIR) + "/cfg/qormsg.msg";
   ASSERT_EQ(msgfile_open(path.c_str(), 0), MSGFILE_LOADED) << msgfile_last_error();
