@@ -8,7 +8,9 @@
  *  Deviations: a point longitude of the two-point oblique Mercator is
  *              refused when it lies on the other point's meridian or on its
  *              antimeridian however the longitude is written (the
- *              difference is taken modulo 2 pi). A refused Chamberlin
+ *              difference is taken modulo 2 pi). Turning a local space
+ *              system into the two-point form puts the record back when its
+ *              second point cannot be computed. A refused Chamberlin
  *              recompute puts the whole record back (the library writes its
  *              results into the record as the callback needs them).
  *  Accuracy:   values pass unchanged; the derived values are the library's.
@@ -599,6 +601,7 @@ qor_status store_input_type(double value, cs_rec* rec) {
   const auto form = static_cast<std::int16_t>(value);
   switch (rec->cs_type) {
     case CS_TYPE_LSR: {
+      const cs_rec saved = *rec;
       rec->type_prm.lsr.lsr_in_type = 1;
       if (form != 2) return QOR_S_SUCCESS;
       lsr_def d = lsr_of(*rec);
@@ -612,7 +615,10 @@ qor_status store_input_type(double value, cs_rec* rec) {
       t.h1 = t.h0;
       point_rec p{100000.0, 0.0, 0.0};
       QORenh_to_llh(rec, 1, &p, &p, &st);
-      if (!qor_ok(st)) return st;
+      if (!qor_ok(st)) {
+        *rec = saved;  // no two-point form with a stale second point
+        return st;
+      }
       t.lonP2 = p.x;
       t.latP2 = p.y;
       t.h2 = p.z;

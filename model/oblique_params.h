@@ -2,7 +2,7 @@
  *  oblique Mercator (type 13, azimuth or two-point form), the local space
  *  rectangular system (32), the rectified skew orthomorphic (35), the
  *  oblique Lambert conformal conic (37), the Chamberlin trimetric (38) and
- *  the Laborde's azimuth (45); point 1 is also the origin of the local
+ *  the azimuth of the Laborde (45); point 1 is also the origin of the local
  *  horizontal system of the perspective (40, see persp_params.h).
  *
  *  The routines follow the parameter pattern (param_pattern.h). Each change

@@ -323,6 +323,16 @@ TEST_F(ObliqueParams, LocalSpaceTwoPointFormStartsAtTheOrigin) {
   EXPECT_NEAR(s, 100000.0, 10.0);
 }
 
+TEST_F(ObliqueParams, LocalSpaceTwoPointFormNeedsItsSecondPoint) {
+  cs_rec r = lsr();
+  r.proj_alg = 7;  // an algorithm without an inverse: the second point cannot be computed
+  const cs_rec before = r;
+  qor_status st = 0;
+  QORset_input_type(2, &r, &st);
+  EXPECT_FALSE(qor_ok(st));
+  EXPECT_TRUE(same(r, before));
+}
+
 TEST_F(ObliqueParams, LocalSpaceTwoPointFormTakesItsAzimuthFromThePoints) {
   cs_rec r = lsr();
   cs_tp_lsr& t = r.type_prm.lsr;
