@@ -77,6 +77,13 @@ cs_rec olam() {
   return r;
 }
 
+// An origin at the pole defines no oblique cone.
+cs_rec olam_at_pole() {
+  cs_rec r = olam();
+  r.lat0 = 90 * kDeg;
+  return r;
+}
+
 cs_rec rso() {
   cs_rec r = grs80(35);
   r.lon0 = 115 * kDeg;
@@ -174,6 +181,8 @@ constexpr refusal kRefusals[] = {
      QOR_E_NOT_APPLICABLE, true},
     {"point 3 for a Mercator", mercator, QORkey_in_pt3_lat, QORformat_pt3_lat, "10",
      QOR_E_NOT_APPLICABLE, true},
+    {"oblique Lambert azimuth the library refuses", olam_at_pole, QORkey_in_azimuth,
+     QORformat_azimuth, "40", QOR_E_AZIMUTH, false},
     {"RSO azimuth of 90 degrees, refused by the library", rso, QORkey_in_azimuth,
      QORformat_azimuth, "90", QOR_E_AZIMUTH, false},
     {"Chamberlin point 3 beyond the pole", chamberlin, QORkey_in_pt3_lat, QORformat_pt3_lat, "91",
@@ -410,6 +419,13 @@ TEST_F(ObliqueParams, ParallelsSetTheGaussianSphere) {
   EXPECT_EQ(key(QORkey_in_dstp2, "4", &r), QOR_E_SPHER_MODEL);
   EXPECT_NEAR(r.prj.olam.dstp2, 4 * kDeg, 1e-15);
   EXPECT_EQ(r.R, R);
+  // The parallels are angles: read in the angle unit, not the geographic one.
+  std::strcpy(r.fmt.slot_name[FMT_SLOT_ANG], "rad");
+  r.fmt.slot_factor[FMT_SLOT_ANG] = 1.0;
+  r.spher_model = 3;
+  EXPECT_EQ(key(QORkey_in_dstp1, "0.05", &r, &text), QOR_S_SUCCESS);
+  EXPECT_EQ(r.prj.olam.dstp1, 0.05);
+  EXPECT_NE(text.find("rad"), std::string::npos) << text;
 }
 
 TEST_F(ObliqueParams, FormZeroTakesTheAzimuthFromPointOne) {
