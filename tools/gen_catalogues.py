@@ -5,7 +5,7 @@ reference tables (shared/data, see its README.md for sources and columns).
     tools/gen_catalogues.py [--data DIR] [--out DIR]
 
 Defaults: --data $QOR_SHARED_DATA, else ../shared/data beside the repository, --out qordir/cfg/pf.
-Writes datumell.pf, system.pf, dt.pf, spcs.pf, vertdatm.pf and undulatn.pf in
+Writes datumell.pf, system.pf, dt.pf, mre.pf, cpx.pf, spcs.pf, vertdatm.pf and undulatn.pf in
 the parameter-file format (platform/pf/pf_doc.h): TAB-separated records,
 typed columns, a trailer line. Output is deterministic: the same tables give
 the same files, so a regeneration shows up in a diff only where data changed.
@@ -133,6 +133,24 @@ UNDULATION_MODELS = [
     (1, "Constant undulation", "CGundl_const"),
     (2, "GEOID93 grid", "CGgeoid93"),
     (3, "EGM96 grid", "CGegm96"),
+]
+
+# Models of the multiple regression equations (the model numbers 1..8 of the
+# old combined code of dt_rec) and of the complex polynomials. Only the names
+# are catalogued: the coefficients are not among the reference tables.
+MRE_MODELS = [
+    (1, "NAD27 to WGS 84, conterminous US"),
+    (2, "NAD27 to WGS 84, Canada"),
+    (3, "ED50 to WGS 84, western Europe"),
+    (4, "AGD66 to WGS 84, Australia"),
+    (5, "AGD84 to WGS 84, Australia"),
+    (6, "SAD69 to WGS 84, South America"),
+    (7, "Tokyo to WGS 84, Japan"),
+    (8, "Tokyo to WGS 84, Korea"),
+]
+CPX_MODELS = [
+    (1, "Complex polynomial, degree 4"),
+    (2, "Complex polynomial, degree 6"),
 ]
 
 NAME_44 = 44  # char[44] of ellip_row and datum_row
@@ -343,6 +361,16 @@ def main():
                    ("class_name", "text", NAME_41), ("lists", "i32", None)],
             [(n, name, cls, LIST_FORM) for n, name, cls in DT_MODELS])
     w.write(os.path.join(a.out, "dt.pf"))
+
+    w = PfWriter("the multiple-regression models")
+    unique([m[1] for m in MRE_MODELS], "multiple-regression model")
+    w.table("mre", [("mre_num", "i32", None), ("mre_name", "text", NAME_41)], MRE_MODELS)
+    w.write(os.path.join(a.out, "mre.pf"))
+
+    w = PfWriter("the complex-polynomial models")
+    unique([m[1] for m in CPX_MODELS], "complex-polynomial model")
+    w.table("cpx", [("cpx_num", "i32", None), ("cpx_name", "text", NAME_41)], CPX_MODELS)
+    w.write(os.path.join(a.out, "cpx.pf"))
 
     w = PfWriter("spcs27.tsv, spcs83.tsv")
     w.comment("State plane zones by edition. kind: 0 transverse Mercator, 1 Lambert conformal\n"

@@ -7,8 +7,11 @@
  *    "dt.pf"        table dt:       dt_num i32, dt_name text, class_name text, lists i32
  *    "vertdatm.pf"  table vertical_datum: vd_num i32, vd_name text
  *    "undulatn.pf"  table undulation:     undl_num i32, undl_name text, class_name text
+ *    "mre.pf"       table mre:      mre_num i32, mre_name text
+ *    "cpx.pf"       table cpx:      cpx_num i32, cpx_name text
  *    "spcs.pf"      tables spcs27 (edition 0) and spcs83 (edition 1):
- *                   zone i16, zone_name text, and the zone parameters
+ *                   zone i16, zone_name text, kind i16, lon0 lat0 stp1 stp2
+ *                   k0 false_east false_north azimuth f64 (CGspcs_zone_prm)
  *  Further columns are allowed. Names and classes hold at most 40 characters
  *  (zone names 41): every name out-buffer must hold CG_CAT_NAME_SIZE bytes,
  *  and a catalogue whose columns are wider is refused as damaged, so no
@@ -91,6 +94,17 @@ void CGundl_to_parm(const char* path, const char* class_name, char* name, std::i
 void CGget_undl_nam(const char* path, char* names, std::int32_t room, qor_status* status);
 void CGget_undl_cnt(const char* path, std::int32_t* count, qor_status* status);
 
+// "mre.pf" and "cpx.pf": the models of the multiple-regression and the
+// complex-polynomial datum transformations by model number.
+void CGmre_num(const char* path, const char* name, std::int16_t* num, qor_status* status);
+void CGmre_nam(const char* path, std::int16_t num, char* name, qor_status* status);
+void CGmre_names(const char* path, char* names, std::int32_t room, qor_status* status);
+void CGmre_cnt(const char* path, std::int32_t* count, qor_status* status);
+void CGcpx_num(const char* path, const char* name, std::int16_t* num, qor_status* status);
+void CGcpx_nam(const char* path, std::int16_t num, char* name, qor_status* status);
+void CGcpx_names(const char* path, char* names, std::int32_t room, qor_status* status);
+void CGcpx_cnt(const char* path, std::int32_t* count, qor_status* status);
+
 // "spcs.pf": state plane zone names and numbers; edition 0 = 1927, 1 = 1983.
 // Zone names hold at most 41 characters (CG_ZONE_NAME_SIZE); the rows of
 // CGspcs_get_all are CG_ZONE_ROW_SIZE bytes: the zone as i16, the name at 2.
@@ -101,5 +115,18 @@ void CGsp_nam_t_num(const char* path, std::int16_t edition, const char* name,
 void CGspcs_cnt(const char* path, std::int16_t edition, std::int32_t* count, qor_status* status);
 void CGspcs_get_all(const char* path, std::int16_t edition, void* rows, std::int32_t room,
                     qor_status* status);
+
+// One zone's parameters as the catalogue holds them: degrees and metres;
+// kind 0 transverse Mercator, 1 Lambert conformal conic, 2 oblique Mercator
+// (lon0, lat0 its centre, azimuth that of the initial line). A row whose
+// parameters are not finite, whose kind is not 0..2 or whose k0 is not
+// above 0 makes the catalogue damaged. The zone tables of cg_zone.h read
+// through this.
+struct cg_spcs_prm {
+  std::int16_t kind;
+  double lon0, lat0, stp1, stp2, k0, false_east, false_north, azimuth;
+};
+void CGspcs_zone_prm(const char* path, std::int16_t edition, std::int16_t zone,
+                     cg_spcs_prm* prm, qor_status* status);
 
 }  // extern "C"

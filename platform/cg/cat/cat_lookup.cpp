@@ -10,6 +10,7 @@
  *  Divisions: the catalogue kinds; loading and checking; the generic lookups;
  *  the entry points by catalogue.
  */
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -41,6 +42,10 @@ constexpr catalogue kVd{"vertical_datum", "vd_num", "vd_name", CG_CAT_NAME_SIZE,
                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
 constexpr catalogue kUndl{"undulation", "undl_num", "undl_name", CG_CAT_NAME_SIZE,
                           "class_name", nullptr, CG_E_CAT_NO_ENTRY};
+constexpr catalogue kMre{"mre", "mre_num", "mre_name", CG_CAT_NAME_SIZE,
+                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
+constexpr catalogue kCpx{"cpx", "cpx_num", "cpx_name", CG_CAT_NAME_SIZE,
+                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
 constexpr catalogue kSpcs[2] = {
     {"spcs27", "zone", "zone_name", CG_ZONE_NAME_SIZE, nullptr, nullptr, CG_E_CAT_NO_ENTRY},
     {"spcs83", "zone", "zone_name", CG_ZONE_NAME_SIZE, nullptr, nullptr, CG_E_CAT_NO_ENTRY},
@@ -311,6 +316,32 @@ void CGget_undl_cnt(const char* path, std::int32_t* n, qor_status* status) {
   guarded(status, [&] { return count(kUndl, path, ~0, n); });
 }
 
+void CGmre_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kMre, path, name, false, num, false); });
+}
+void CGmre_nam(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kMre, path, num, false, name); });
+}
+void CGmre_names(const char* path, char* names_out, std::int32_t room, qor_status* status) {
+  guarded(status, [&] { return names(kMre, path, ~0, names_out, room, CG_CAT_NAME_SIZE, false); });
+}
+void CGmre_cnt(const char* path, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kMre, path, ~0, n); });
+}
+
+void CGcpx_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kCpx, path, name, false, num, false); });
+}
+void CGcpx_nam(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kCpx, path, num, false, name); });
+}
+void CGcpx_names(const char* path, char* names_out, std::int32_t room, qor_status* status) {
+  guarded(status, [&] { return names(kCpx, path, ~0, names_out, room, CG_CAT_NAME_SIZE, false); });
+}
+void CGcpx_cnt(const char* path, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kCpx, path, ~0, n); });
+}
+
 void CGsp_num_t_nam(const char* path, std::int16_t edition, std::int16_t zone, char* name,
                     qor_status* status) {
   guarded(status, [&] {
@@ -337,6 +368,39 @@ void CGspcs_get_all(const char* path, std::int16_t edition, void* rows, std::int
     const catalogue* k = spcs_edition(edition);
     return k ? names(*k, path, ~0, static_cast<char*>(rows), room, CG_ZONE_ROW_SIZE, true)
              : CG_E_BAD_ARGUMENT;
+  });
+}
+
+void CGspcs_zone_prm(const char* path, std::int16_t edition, std::int16_t zone,
+                     cg_spcs_prm* prm, qor_status* status) {
+  guarded(status, [&]() -> qor_status {
+    const catalogue* k = spcs_edition(edition);
+    if (!k || !prm) return CG_E_BAD_ARGUMENT;
+    loaded L;
+    qor_status s = load(path, *k, L);
+    if (!qor_ok(s)) return s;
+    const pf_table& t = *L.t;
+    int kind = PFfind_column(t, "kind");
+    if (!int_column(t, kind)) return CG_E_CAT_DAMAGED;
+    static constexpr const char* kDoubles[] = {"lon0", "lat0", "stp1", "stp2", "k0",
+                                                "false_east", "false_north", "azimuth"};
+    int col[8];
+    for (int i = 0; i < 8; ++i) {
+      col[i] = PFfind_column(t, kDoubles[i]);
+      if (col[i] < 0 || t.columns[col[i]].type != PF_TYPE_F64) return CG_E_CAT_DAMAGED;
+    }
+    int r = row_by_num(L, zone);
+    if (r < 0) return CG_E_CAT_NO_ENTRY;
+    const auto& row = t.rows[r];
+    double v[8];
+    for (int i = 0; i < 8; ++i) {
+      v[i] = row[col[i]].d;
+      if (!std::isfinite(v[i])) return CG_E_CAT_DAMAGED;
+    }
+    if (row[kind].i < 0 || row[kind].i > 2 || !(v[4] > 0)) return CG_E_CAT_DAMAGED;
+    *prm = cg_spcs_prm{static_cast<std::int16_t>(row[kind].i), v[0], v[1], v[2], v[3], v[4],
+                       v[5], v[6], v[7]};
+    return CG_S_SUCCESS;
   });
 }
 
