@@ -13,11 +13,3 @@ enum class qor_grid { geoid, nadcon, harn, canada };
 // the next call).
 const grid_handle* QORopen_grid(qor_grid grid, qor_status* status);
 
-#include <cstdint>
-
-#include "model/cs_rec.h"
-#include "qor/point_rec.h"
-
-// Kind conversions of one system, built with the projection engine.
-void QORconvert_kind(cs_rec* rec, std::int32_t count, std::int16_t from, const point_rec* in,
-                     std::int16_t to, point_rec* out, qor_status* status);

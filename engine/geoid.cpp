@@ -15,14 +15,12 @@
 
 #include "engine/datum_apply.h"
 #include "engine/datum_internal.h"
+#include "engine/transform.h"
 #include "platform/cg/cg_grid.h"
 #include "qor/status_model.h"
 #include "services/services.h"
 
 namespace {
-
-constexpr std::int16_t kGeographic = 16, kGeographicOrtho = 17;
-constexpr std::int16_t kProjected = 32, kProjectedOrtho = 33;
 
 // Adds sign * N to every height; sign +1 orthometric to ellipsoidal.
 void convert(cs_rec* rec, std::int16_t flag, int sign, std::int32_t count, const point_rec* in,
@@ -66,13 +64,13 @@ void convert(cs_rec* rec, std::int16_t flag, int sign, std::int32_t count, const
     // The heights at both ends of each projection are those of the input's
     // kind and of the output's, so the inverse takes the input's height kind
     // and the forward the output's.
-    QORconvert_kind(rec, count, sign > 0 ? kProjectedOrtho : kProjected, in,
-                    sign > 0 ? kGeographicOrtho : kGeographic, out, status);
+    QORconvert_kind(rec, count, sign > 0 ? COORD_PROJECTED_ORTHO : COORD_PROJECTED, in,
+                    sign > 0 ? COORD_GEOGRAPHIC_ORTHO : COORD_GEOGRAPHIC, out, status);
     if (!step_ok()) return;
     shift(count, out, h, out, status);
     if (!step_ok()) return;
-    QORconvert_kind(rec, count, sign > 0 ? kGeographic : kGeographicOrtho, out,
-                    sign > 0 ? kProjected : kProjectedOrtho, out, status);
+    QORconvert_kind(rec, count, sign > 0 ? COORD_GEOGRAPHIC : COORD_GEOGRAPHIC_ORTHO, out,
+                    sign > 0 ? COORD_PROJECTED : COORD_PROJECTED_ORTHO, out, status);
     if (!step_ok()) return;
   }
   *status = warning;

@@ -137,7 +137,7 @@ TEST(ApplyDt, MolodenskyMatchesProjBothWays) {
 // applies the grid's forward for use_dir 0, flag 1 for use_dir -1.
 TEST(ApplyDt, GridShiftsMatchProjInBothDirections) {
   const auto rows = read_rows("grids.txt");
-  ASSERT_GE(rows.size(), 20u);
+  ASSERT_GE(rows.size(), 18u);
   for (const auto& r : rows) {
     const std::int16_t model = r.head == "nadcon" ? DT_NADCON
                                : r.head == "harn" ? DT_HARN
@@ -170,6 +170,8 @@ TEST(ApplyDt, PointOutsideTheGridFails) {
   constexpr Case kCases[] = {
       {"NADCON, far outside", DT_NADCON, DT_USE_FORWARD, 2.35, 48.85},
       {"NADCON reverse, just east of the grid", DT_NADCON, DT_USE_REVERSE, -96.9, 39.0},
+      {"NADCON reverse at the grid's south-west corner: its source lies outside", DT_NADCON,
+       DT_USE_REVERSE, -100, 38},
       {"HARN at a NADCON point", DT_HARN, DT_USE_FORWARD, -99.3, 38.7},
       {"Canadian grid at a NADCON point", DT_CANADA_GRID, DT_USE_FORWARD, -99.3, 38.7},
       {"Canadian grid reverse, north of it", DT_CANADA_GRID, DT_USE_REVERSE, -74.5, 47.5},

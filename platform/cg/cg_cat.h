@@ -12,6 +12,8 @@
  *    "spcs.pf"      tables spcs27 (edition 0) and spcs83 (edition 1):
  *                   zone i16, zone_name text, kind i16, lon0 lat0 stp1 stp2
  *                   k0 false_east false_north azimuth f64 (CGspcs_zone_prm)
+ *    "satell.pf"    table satellite: sat_num i16, sat_name text, and the orbit
+ *                   columns (lookups declared in cg_proj_special.h)
  *  Further columns are allowed. Names and classes hold at most 40 characters
  *  (zone names 41): every name out-buffer must hold CG_CAT_NAME_SIZE bytes,
  *  and a catalogue whose columns are wider is refused as damaged, so no

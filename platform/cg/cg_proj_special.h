@@ -15,6 +15,7 @@
  */
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/cg/cg_common.h"
@@ -92,5 +93,89 @@ void CGllh_to_lsr(double a, double ecc, double srf, double lonO, double latO, do
                   std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
 void CGlsr_to_llh(double a, double ecc, double srf, double lonO, double latO, double hO,
                   std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
+
+// ---- space oblique Mercator (types 47, 48) -------------------------------
+//
+// Circular orbit of inclination i and period ratio P2byP1 about the
+// ellipsoid; x along the ground track, y across it, both /a; x grows with
+// the satellite's angle lambda'' from the ascending node at lon0 (x = a B
+// lambda'' on the track). A point takes the lambda'' of the revolution
+// orbit_offset: the solution nearest to pi + 2 pi orbit_offset, the middle
+// of that revolution's descending half.
+// Constants: k1536 J = (1 - e2)^3, k1544 W, k1552 Q, k1560 T, k1568 B;
+// tables: t1 A_2k (x, k = 1..fourier), t2 C_2k-1 (y), t3..t6 not used
+// (written 0); k1576 sin i, k1584 cos i, k1592 P2byP1, k1600 e2, k1608 the
+// number of terms, k1616..k1632 0. Fourier coefficients come from Simpson's
+// rule over simpson nodes (odd, 3..199) on a quarter revolution.
+// An orbit with e_orbit other than 0 is refused (CG_E_SPECIAL_PARAMS); the
+// argument of perigee does not matter for a circular orbit. som_hemi must be
+// -1 or +1 and som_orbit_given is not used.
+void CGsom_c(double ecc, double incl, double P2byP1, double e_orbit, double arg_perig,
+             std::int16_t fourier, std::int16_t simpson, double* k1536, double* k1544,
+             double* k1552, double* k1560, double* k1568, double* t1, double* t2, double* t3,
+             double* t4, double* t5, double* t6, double* k1576, double* k1584, double* k1592,
+             double* k1600, double* k1608, double* k1616, double* k1624, double* k1632,
+             qor_status* status);
+void CGsom_f(std::int16_t orbit_offset, std::int16_t som_hemi, std::int16_t fourier, double lon0,
+             double ecc, double incl, double P2byP1, double e_orbit, double arg_perig,
+             double k1536, double k1544, double k1552, double k1560, double k1568,
+             const double* t1, const double* t2, const double* t3, const double* t4,
+             const double* t5, const double* t6, double k1576, double k1584, double k1592,
+             double k1600, double k1608, double k1616, double k1624, double k1632,
+             std::int32_t count, const point_rec* in, point_rec* out, std::int16_t som_orbit_given,
+             qor_status* status);
+void CGsom_i(std::int16_t fourier, double lon0, double ecc, double incl, double P2byP1,
+             double e_orbit, double arg_perig, double k1536, double k1544, double k1552,
+             double k1560, double k1568, const double* t1, const double* t2, const double* t3,
+             const double* t4, const double* t5, const double* t6, double k1576, double k1584,
+             double k1592, double k1600, double k1608, double k1616, double k1624, double k1632,
+             std::int32_t count, const point_rec* in, point_rec* out, std::int16_t som_orbit_given,
+             qor_status* status);
+
+// ---- satellites of the space oblique Mercator ("satell.pf") ------------
+//
+// Table satellite: sat_num i16, sat_name text (at most 40 characters),
+// paths i32, rows i32, rows_desc i16, incl f64 (deg), days i16, lam_cdeg
+// i16, a_orbit f64 (m); read through the catalogue reader of cg_cat.h with
+// its statuses (CG_E_CAT_NO_ENTRY for an unknown number or name).
+
+struct cg_sat_entry {
+  std::int16_t number;
+  char name[41];
+  std::int32_t paths;      // valid paths 1..paths
+  std::int32_t rows;       // WRS rows around the orbit, valid rows 1..rows
+  std::int16_t rows_desc;  // rows of the descending (daylight) half
+  std::int16_t days;       // repeat cycle in days: P2/P1 = days / paths
+  std::int16_t lam_cdeg;   // L in 1/100 deg: lon0 = L - 2 pi path / paths
+  double incl;             // inclination, radians
+  double a_orbit;          // semi-major axis of the orbit, metres
+};
+
+// The orbit of a path and row, as the projection takes it.
+struct cg_som_orbit {
+  double lon0, P1, P2, P2byP1, i, a_orbit, e_orbit, arg_perig;  // minutes, radians, metres
+  std::int16_t fourier, simpson, som_orbit_given;
+};
+
+// Rows of CGsomps_get_all: the number as i16, the name at 2 (41 bytes, NUL-padded).
+inline constexpr std::size_t CG_SAT_ROW_SIZE = 44;
+
+void CGsomps_get_sat(const char* path, std::int16_t satellite, cg_sat_entry* entry,
+                     qor_status* status);
+void CGsomps_name2id(const char* path, const char* name, std::int16_t* satellite,
+                     qor_status* status);
+void CGsomps_id2name(const char* path, std::int16_t satellite, char* name, qor_status* status);
+void CGsomps_cnt(const char* path, std::int32_t* count, qor_status* status);
+void CGsomps_get_all(const char* path, void* rows, std::int32_t room, qor_status* status);
+
+// The orbit of (path, row) of a satellite whose entry holds paths, incl,
+// days, lam_cdeg and rows_desc: P1 = 1440 min, P2 = P1 days / paths, a_orbit
+// by Kepler's third law, circular (e_orbit = arg_perig = 0), lon0 = L - 2 pi
+// path / paths in (-pi, pi], fourier 4, simpson 41, som_orbit_given 0.
+// som_hemi: -1 (north) for the rows up to the descending half's equator
+// crossing (row (rows_desc + 1) / 2), +1 (south) after it; orbit_offset 0.
+void CGsomps(std::int32_t paths, double incl, std::int16_t days, std::int16_t lam_cdeg,
+             std::int16_t rows_desc, std::int32_t row, std::int32_t path, cg_som_orbit* orbit,
+             std::int16_t* som_hemi, std::int16_t* orbit_offset, qor_status* status);
 
 }  // extern "C"

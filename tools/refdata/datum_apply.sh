@@ -50,7 +50,10 @@ both() {  # both <head> <command> <points separated by |>
 {
   echo "# cct hgridshift: grid|dir|lon lat h|lon lat h"
   both nadcon "cct -d 12 +proj=hgridshift +grids=$out/twins/nadcon.gsb" \
-    "-99.3 38.7 0|-97.01 39.99 10|-100 38 0|-98.4375 39.0625 0"
+    "-99.3 38.7 0|-97.01 39.99 10|-98.4375 39.0625 0"
+  # The south-west corner node forward only: the point whose shift lands on
+  # it lies outside the grid, where the program refuses (cct extrapolates).
+  row nadcon fwd "cct -d 12 +proj=hgridshift +grids=$out/twins/nadcon.gsb" "-100 38 0"
   both harn "cct -d 12 +proj=hgridshift +grids=$out/twins/harn.gsb" \
     "-98.2 31.3 0|-96.05 30.01 0|-97.77 31.95 0"
   both canada "cct -d 12 +proj=hgridshift +grids=$out/qordir/cfg/canada/small.gsb" \

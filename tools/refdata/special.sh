@@ -38,3 +38,41 @@ row() {
     echo "-60 -30 -20 -40 $(row lcc "$p" proj -f %.12f +proj=lcc +R=1 +lon_0=-60 +lat_0=-30 +lat_1=-20 +lat_2=-40)"
   done
 } > "$OUT/lcc_sphere.txt"
+
+# Local space rectangular: the topocentric frame of PROJ rotated so that x
+# lies at azimuth az. Head: lon0 lat0 h0 az (deg, m); lon lat h -> x y z (m).
+lsr_rows() {
+  lon0=$1; lat0=$2; h0=$3; az=$4; shift 4
+  s=$(python3 -c "import math; print(repr(math.sin(math.radians($az))))")
+  c=$(python3 -c "import math; print(repr(math.cos(math.radians($az))))")
+  mc=$(python3 -c "import math; print(repr(-math.cos(math.radians($az))))")
+  for p in "$@"; do
+    echo "$lon0 $lat0 $h0 $az $(row lsr "$p" cct -d 6 +proj=pipeline +step +proj=cart +ellps=GRS80 \
+      +step +proj=topocentric +ellps=GRS80 +lon_0=$lon0 +lat_0=$lat0 +h_0=$h0 \
+      +step +proj=affine +s11=$s +s12=$c +s21=$mc +s22=$s)"
+  done
+}
+{
+  echo "# LSR on GRS80: head lon0 lat0 h0 az; lon lat h -> x y z"
+  lsr_rows 10 47 500 90 "10.5 47.2 1200" "9.9 46.95 300" "10 47 500" "12 48 0" "10 47 100000"
+  lsr_rows -75.5 39.8 -30 30 "-75.4 39.9 10" "-76 39 2000" "-75.5 39.8 -30"
+  lsr_rows 151 -33.9 50 -120 "151.2 -33.8 60" "150 -35 800"
+  lsr_rows 0 89.5 0 0 "180 89.9 0" "90 89 100"
+} > "$OUT/lsr.txt"
+
+# Space oblique Mercator of the Landsat orbits: PROJ's lsat. Head: Landsat
+# number, path, a, 1/f; lon lat (deg) -> x y (m). PROJ iterates the
+# transformed longitude only to 1e-7 rad and sums two Fourier terms, so these
+# rows hold to a few centimetres.
+{
+  echo "# Landsat SOM (PROJ lsat): head lsat path a rf; lon lat -> x y"
+  for p in "-100 40" "-120 10" "-90 -30" "-70 60" "-110 25"; do
+    echo "5 30 6378137 298.257222101 $(row som "$p" proj -f %.4f +proj=lsat +lsat=5 +path=30 +ellps=GRS80)"
+  done
+  for p in "-73 40" "-80 20" "-60 50" "-75 -10"; do
+    echo "1 15 6378206.4 294.9786982 $(row som "$p" proj -f %.4f +proj=lsat +lsat=1 +path=15 +ellps=clrk66)"
+  done
+  for p in "10 45" "20 -20" "0 0.5"; do
+    echo "3 200 6378137 298.257222101 $(row som "$p" proj -f %.4f +proj=lsat +lsat=3 +path=200 +ellps=GRS80)"
+  done
+} > "$OUT/som.txt"

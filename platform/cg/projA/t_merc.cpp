@@ -5,8 +5,11 @@
  *  sixth order as given by Karney (2011, J. Geodesy 85, eqs. 35-36): the
  *  conformal sphere, the spherical transverse Mercator on it, then
  *  zeta = zeta' + sum alpha_j sin 2j zeta' (complex), and back with beta_j.
- *  The conformal latitude comes from its own sixth-order series in n, so a
- *  forward point costs two sincos, one atan2 and one log.
+ *  The conformal latitude comes from its own sixth-order series in n, and
+ *  sin and cos of |x| <= 90 deg from their Taylor series in plain
+ *  arithmetic, so that the point loops vectorise; a forward point costs one
+ *  atan and one log of the mathematics library, an inverse point two atan
+ *  and one exp.
  *  Deviations: the inverse receives the footpoint coefficients of the older
  *  series (c1, c2, c3) and ignores them; its series coefficients come from
  *  ecc at each call. Longitudes further than 60 deg from the central
@@ -26,6 +29,15 @@ namespace {
 using namespace cgpa;
 
 constexpr double kMaxDlon = 60.0 * kPi / 180;
+
+// The point routines are built twice on x86-64, for the baseline and for
+// AVX2 with FMA, and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_ADDRESS__)
+#define CG_POINT_LOOP __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define CG_POINT_LOOP
+#endif
 
 struct TmSeries {
   Series chi_phi, alpha;
@@ -98,7 +110,7 @@ void CGt_merc_c(double ecc, double /*lon0*/, double lat0, double* c344, double* 
   *status = CG_S_SUCCESS;
 }
 
-void CGt_merc_f(double ecc, double lon0, double c344, double c352, double /*c360*/,
+CG_POINT_LOOP void CGt_merc_f(double ecc, double lon0, double c344, double c352, double /*c360*/,
                 double /*c384*/, double /*c392*/, double c400, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
   (void)ecc;
@@ -118,10 +130,12 @@ void CGt_merc_f(double ecc, double lon0, double c344, double c352, double /*c360
       double lam = wrap_pi(in[b0 + k].x - lon0);
       ok[k] = std::fabs(phi) <= kHalfPi && std::fabs(lam) <= kMaxDlon;
       if (!ok[k]) phi = lam = 0;
-      sp[k] = std::sin(phi);
-      cp[k] = std::cos(phi);
-      sl[k] = std::sin(lam);
-      cl[k] = std::cos(lam);
+      sp[k] = phi;
+      sl[k] = lam;
+    }
+    for (int k = 0; k < m; ++k) {
+      sincos_half_pi(sp[k], sp[k], cp[k]);
+      sincos_half_pi(sl[k], sl[k], cl[k]);
     }
     for (int k = 0; k < m; ++k) {
       double schi, cchi;
@@ -131,10 +145,8 @@ void CGt_merc_f(double ecc, double lon0, double c344, double c352, double /*c360
       cc[k] = cchi * cl[k];
       rq[k] = q;
     }
-    for (int k = 0; k < m; ++k) {
-      xi[k] = std::atan(sc[k] / cc[k]);  // cc >= 0 in the domain; at a pole +-inf
-      eta[k] = 0.5 * std::log((1 + rq[k]) / (1 - rq[k]));
-    }
+    for (int k = 0; k < m; ++k) xi[k] = std::atan(sc[k] / cc[k]);  // cc >= 0; +-inf at a pole
+    for (int k = 0; k < m; ++k) eta[k] = 0.5 * std::log((1 + rq[k]) / (1 - rq[k]));
     for (int k = 0; k < m; ++k) {
       const double q = rq[k], d = (1 - q) * (1 + q);
       const double s2 = 2 * sc[k] * cc[k] / d, c2 = (cc[k] - sc[k]) * (cc[k] + sc[k]) / d;
@@ -154,7 +166,7 @@ void CGt_merc_f(double ecc, double lon0, double c344, double c352, double /*c360
   }
 }
 
-void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c344, double c400,
+CG_POINT_LOOP void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c344, double c400,
                 double /*c1*/, double /*c2*/, double /*c3*/, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
   if (bad_args(count, in, out, status)) return;
@@ -163,19 +175,20 @@ void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c344, double c4
   const Series phi_chi = series_at(kPhiMinusChi, n);
   const double A = c344, m0 = c400;
   constexpr int kB = 64;
-  alignas(64) double sx[kB], cx[kB], ex[kB], a1[kB], a2[kB], a3[kB], a4[kB];
+  alignas(64) double sx[kB], cx[kB], ex[kB], a1[kB], a2[kB], a3[kB], a4[kB], a5[kB];
   bool ok[kB];
   for (std::int32_t b0 = 0; b0 < count; b0 += kB) {
     const int m = static_cast<int>(count - b0 < kB ? count - b0 : kB);
     for (int k = 0; k < m; ++k) {
       double xi = (in[b0 + k].y + m0) / A, eta = in[b0 + k].x / A;
       // |eta| beyond 1.4 lies more than 60 deg from the central meridian.
-      ok[k] = std::fabs(xi) <= kPi && std::fabs(eta) <= 1.4;
+      // beyond |xi| = pi/2 lies beyond a pole
+      ok[k] = std::fabs(xi) <= kHalfPi + 1e-9 && std::fabs(eta) <= 1.4;
       if (!ok[k]) xi = eta = 0;
-      sx[k] = std::sin(xi);
-      cx[k] = std::cos(xi);
+      sx[k] = xi;
       ex[k] = std::exp(eta);
     }
+    for (int k = 0; k < m; ++k) sincos_half_pi(sx[k], sx[k], cx[k]);
     for (int k = 0; k < m; ++k) {
       const double sxi = sx[k], cxi = cx[k], e = ex[k], ie = 1 / e;
       const double sh = 0.5 * (e - ie), ch = 0.5 * (e + ie);
@@ -191,13 +204,15 @@ void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c344, double c4
       const double she = sh * chd - ch * shd, che = ch * chd - sh * shd;
       a1[k] = she;
       a2[k] = c;
-      ok[k] = ok[k] && c > 0;  // beyond 90 deg from the central meridian otherwise
+      a5[k] = c;  // cos xi' <= 0 lies beyond 90 deg from the central meridian
       a3[k] = s / che;                             // sin chi
       a4[k] = std::sqrt(she * she + c * c) / che;  // cos chi
     }
     for (int k = 0; k < m; ++k) {
       // cos xi' > 0 and cos chi >= 0 within 60 deg of the central meridian
-      a1[k] = std::atan(a1[k] / a2[k]);
+      // 0/0 at a pole, where sinh eta' = 0: the longitude is then 0
+      const double t = a1[k] / (a2[k] + (a1[k] == 0 ? 1.0 : 0.0));
+      a1[k] = std::atan(t);
       a2[k] = std::atan(a3[k] / a4[k]);
     }
     for (int k = 0; k < m; ++k) {
@@ -205,7 +220,7 @@ void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c344, double c4
       a2[k] += clenshaw_sin(phi_chi, 2 * s * c, (c - s) * (c + s));
     }
     for (int k = 0; k < m; ++k) {
-      if (ok[k] && std::fabs(a1[k]) <= kMaxDlon + 1e-9) {
+      if (ok[k] && a5[k] > -1e-12 && std::fabs(a1[k]) <= kMaxDlon + 1e-9) {
         out[b0 + k].y = a2[k];
         out[b0 + k].x = wrap_pi(lon0 + a1[k]);
       } else {

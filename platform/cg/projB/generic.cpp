@@ -2,13 +2,23 @@
  *  for projections known to the library only through the program's forward
  *  function.
  *
+ *  Source: Newton's method with finite-difference Jacobians; the scale
+ *  factors from the first fundamental forms (Snyder, USGS PP 1395 (1987),
+ *  eqs. 4-12 to 4-14 with the ellipsoid's radii 4-18, 4-19).
+ *  Deviations: none (the differentiation and the derivation of k, h, s are
+ *  the library's choice).
+ *  Domain: whatever the callback accepts; at a pole the parallel scale is
+ *  undefined (CG_E_SCALE_UNDEFINED).
+ *
  *  CGgeneric_i: damped Newton iteration on (lon, lat) with the Jacobian of
  *  the forward by central differences (step 1e-6 rad, one-sided at a pole);
  *  each step is halved (at most 30 times) until the plane residual drops and
- *  the forward accepts the point. Starts from `start`; a point that does not
+ *  the forward accepts the point; a step of zero ends the iteration (it
+ *  cannot improve). Starts from `start`; a point that does not
  *  converge from there is retried from a coarse set of starts (every 30
  *  degrees of latitude and 45 of longitude about the start). Converged when
- *  the residual is at most CG_GENERIC_I_TOL; at most CG_GENERIC_I_MAX_ITER
+ *  the residual is at most CG_GENERIC_I_TOL and the last step below 1e-12
+ *  rad (or no step can lower the residual); at most CG_GENERIC_I_MAX_ITER
  *  iterations from each start, else CG_E_NO_CONVERGENCE.
  *  CGget_jacobian: central differences at the steps d and d/2, extrapolated
  *  (error O(d^4)); when a neighbour lies past a pole or the function refuses
@@ -45,8 +55,11 @@ solve_result newton(cg_point_fn fwd, cs_rec* rec, double u, double v, double lon
   if (!eval(fwd, rec, lon, lat, 0, f)) return {false, lon, lat, HUGE_VAL};
   double rx = f.x - u, ry = f.y - v;
   double res = std::hypot(rx, ry);
+  double step = HUGE_VAL;
   for (int it = 0; it < CG_GENERIC_I_MAX_ITER; ++it) {
-    if (res <= CG_GENERIC_I_TOL) return {true, lon, lat, res};
+    // Near a pole the plane residual says little about the latitude, so the
+    // Newton steps must also have become negligible.
+    if (res <= CG_GENERIC_I_TOL && step <= 1e-12) break;
     constexpr double h = 1e-6;
     point_rec a{}, b{}, c{}, d{};
     double hl = h, hp = h;
@@ -78,6 +91,7 @@ solve_result newton(cg_point_fn fwd, cs_rec* rec, double u, double v, double lon
       if (eval(fwd, rec, nlon, nlat, 0, g)) {
         const double nrx = g.x - u, nry = g.y - v, nres = std::hypot(nrx, nry);
         if (nres < res || nres <= CG_GENERIC_I_TOL) {
+          step = std::max(std::fabs(nlon - lon), std::fabs(nlat - lat));
           lon = nlon;
           lat = nlat;
           rx = nrx;
@@ -92,6 +106,33 @@ solve_result newton(cg_point_fn fwd, cs_rec* rec, double u, double v, double lon
       dlat /= 2;
     }
     if (!moved) break;
+  }
+  // Where the forward is flat in latitude (a pole line), the residual floor
+  // leaves the latitude off by up to its square root; the pole itself is
+  // the answer when it fits at least as well.
+  if (std::fabs(lat) > half_pi - 1e-6) {
+    // At the pole, with the longitude re-solved there (a pole line's x
+    // depends on it alone).
+    const double plat = std::copysign(half_pi, lat);
+    double plon = lon, pres = HUGE_VAL;
+    point_rec g{}, gh{};
+    for (int it = 0; it < 8; ++it) {
+      if (!eval(fwd, rec, plon, plat, 0, g)) break;
+      pres = std::hypot(g.x - u, g.y - v);
+      constexpr double h = 1e-6;
+      if (!eval(fwd, rec, plon + h, plat, 0, gh)) break;
+      const double d = (gh.x - g.x) / h;
+      if (!(std::fabs(d) > 1e-12)) break;  // the pole is a point: any longitude
+      const double dl = -(g.x - u) / d;
+      plon += dl;
+      if (std::fabs(dl) < 1e-15) break;
+    }
+    if (eval(fwd, rec, plon, plat, 0, g)) pres = std::hypot(g.x - u, g.y - v);
+    if (pres <= std::max(res, CG_GENERIC_I_TOL)) {
+      lon = plon;
+      lat = plat;
+      res = pres;
+    }
   }
   return {res <= CG_GENERIC_I_TOL, lon, lat, res};
 }
@@ -117,7 +158,7 @@ void CGgeneric_i(cg_point_fn forward, cs_rec* rec, point_rec start, std::int32_t
       }
     }
     if (!r.ok) return CG_E_NO_CONVERGENCE;
-    x = r.lon;
+    x = wrap_lon(r.lon);
     y = r.lat;
     return CG_S_SUCCESS;
   });

@@ -193,6 +193,10 @@ bool newton_root(G g, double x, double lo, double hi, double tol, int max_iter, 
     }
     if (f < 0) lo = std::max(lo, x); else hi = std::min(hi, x);
     double nx = (d > 0) ? x - f / d : 0.5 * (lo + hi);
+    if (std::fabs(nx - x) <= tol) {  // a Newton step this small: done
+      root = std::clamp(nx, lo, hi);
+      return true;
+    }
     if (!(nx > lo && nx < hi)) nx = 0.5 * (lo + hi);  // keep inside the bracket
     if (std::fabs(nx - x) <= tol) {
       root = nx;

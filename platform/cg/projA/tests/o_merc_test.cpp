@@ -72,8 +72,31 @@ TEST(ObliqueMercator, TwoPointFormDerivesTheAzimuthAtTheCentre) {
   for (const point_rec& p : g) EXPECT_NEAR(p.x * ca - p.y * sa, 0, 1e-12);
 }
 
+// The two singular points lie 90 deg from the central line on the
+// aposphere: B (lon - lambda0) = -pi/2 and E exp(B psi) = exp(atanh(sin
+// gamma0)), psi the isometric latitude.
+double latitude_of_isometric(double psi, double e) {
+  double phi = 2 * std::atan(std::exp(psi)) - kDeg * 90;
+  for (int i = 0; i < 30; ++i) {
+    const double s = std::sin(phi);
+    phi = 2 * std::atan(std::exp(psi) * std::pow((1 + e * s) / (1 - e * s), e / 2)) - kDeg * 90;
+  }
+  return phi;
+}
+
 TEST(ObliqueMercator, SingularPointsAndBadDefinitions) {
   const Bound b = bind(kCases[1]);
+  {
+    const double B = b.c[6], l0 = b.c[5], g0 = b.c[4], E = b.c[2];
+    const double psi = (std::atanh(std::sin(g0)) - std::log(E)) / B;
+    point_rec sing[] = {{l0 - kDeg * 90 / B, latitude_of_isometric(psi, b.ecc), 0},
+                        {10 * kDeg, 45 * kDeg, 0}};
+    qor_status st = 0;
+    b.fwd(b, 2, sing, sing, &st);
+    EXPECT_EQ(st, CG_E_PROJ_SINGULAR);
+    EXPECT_EQ(sing[0].x, HUGE_VAL);
+    EXPECT_TRUE(std::isfinite(sing[1].x));
+  }
   double c[7] = {45 * kDeg, 0, 0, 0, 0, 0, 0};
   qor_status st = 0;
   CGo_merc_c(1, b.ecc, 0, 45 * kDeg, 0, 0, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &st);

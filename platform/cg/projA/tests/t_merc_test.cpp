@@ -1,6 +1,8 @@
 // Transverse Mercator against PROJ (UTM, UK grid, Gauss-Krueger, state plane)
 // and GeographicLib's exact transverse Mercator out to 69 deg from the
 // central meridian.
+#include <vector>
+
 #include "platform/cg/projA/tests/ref_table.h"
 
 namespace {
@@ -126,6 +128,71 @@ TEST(TransverseMercator, BadArguments) {
   double c[9];
   CGt_merc_c(1.5, 0, 0, c, c + 1, c + 2, c + 3, c + 4, c + 5, c + 6, c + 7, c + 8, &st);
   EXPECT_EQ(st, CG_E_PROJ_PARAMS);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace projtest;
+
+// Arrays longer than the routines' blocks, in place, with failing points
+// among them: every point equals the same point computed alone.
+TEST(TransverseMercator, LongArraysInPlaceMatchSinglePoints) {
+  const Bound b = bind_tm(kWGS84, 3, 0, 0.9996, 500000, 0);
+  std::vector<point_rec> pts(203);
+  for (std::size_t i = 0; i < pts.size(); ++i)
+    pts[i] = {(3 + 0.37 * (static_cast<double>(i % 17) - 8)) * kDeg,
+              (-80 + 0.79 * static_cast<double>(i)) * kDeg, static_cast<double>(i)};
+  pts[70].x = 100 * kDeg;  // outside the domain
+  const std::vector<point_rec> orig = pts;
+  qor_status st = 0;
+  b.fwd(b, static_cast<std::int32_t>(pts.size()), pts.data(), pts.data(), &st);
+  EXPECT_EQ(st, CG_E_PROJ_DOMAIN);
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    point_rec one{};
+    qor_status s1 = 0;
+    b.fwd(b, 1, &orig[i], &one, &s1);
+    EXPECT_EQ(pts[i].x, one.x) << i;
+    EXPECT_EQ(pts[i].y, one.y) << i;
+    EXPECT_EQ(pts[i].z, orig[i].z);
+  }
+  std::vector<point_rec> back = pts;
+  b.inv(b, static_cast<std::int32_t>(back.size()), back.data(), back.data(), &st);
+  EXPECT_EQ(st, CG_E_PROJ_DOMAIN);  // the failed point stays failed
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    if (i == 70) {
+      EXPECT_EQ(back[i].x, HUGE_VAL);
+      continue;
+    }
+    EXPECT_NEAR(back[i].x, orig[i].x, 1e-14) << i;
+    EXPECT_NEAR(back[i].y, orig[i].y, 1e-14) << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace projtest;
+
+// Within 30 deg of the central meridian the sixth-order series stays within
+// nanometres of GeographicLib's exact transverse Mercator; a wrong series
+// coefficient of any order up to the fourth shows here.
+TEST(TransverseMercator, NanometresFromTheExactMappingWithin30Degrees) {
+  const Bound b = bind_tm(kWGS84, 3, 0, 0.9996, 0, 0);
+  int n = 0;
+  for (const Row& r : load_rows("t_merc.tsv", kTmCases[5].source)) {
+    if (std::fabs(r.lon - 3) > 30) continue;
+    point_rec g{r.lon * kDeg, r.lat * kDeg, 0}, p{};
+    qor_status st = 0;
+    b.fwd(b, 1, &g, &p, &st);
+    ASSERT_TRUE(qor_ok(st));
+    EXPECT_NEAR(b.r * p.x, r.E, 2e-8) << r.lon << " " << r.lat;
+    EXPECT_NEAR(b.r * p.y, r.N, 2e-8) << r.lon << " " << r.lat;
+    ++n;
+  }
+  EXPECT_NE(n, 0);  // the filter kept rows
 }
 
 }  // namespace

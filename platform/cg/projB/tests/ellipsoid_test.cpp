@@ -113,11 +113,10 @@ TEST(Orthographic, OffTheDiscAndBeyondTheHorizon) {
   CGortho_i(1, e_grs80, 0, 45 * deg, c320, c328, c336, &c352, 1, &off, &b, &st);
   EXPECT_EQ(st, CG_E_OUTSIDE_DOMAIN);
   EXPECT_EQ(b.x, HUGE_VAL);
-  point_rec back{0.1, 0.2, 0}, sc;
+  point_rec sc;
   CGortho_s(0, 45 * deg, 1.0, 1, g, &sc, &st);
   EXPECT_EQ(st, CG_E_OUTSIDE_DOMAIN);
   EXPECT_EQ(sc.z, HUGE_VAL);
-  (void)back;
 }
 
 TEST(Gnomonic, MatchesReferenceTables) {
@@ -288,9 +287,8 @@ TEST(RectifiedSkewOrthomorphic, BadDefinitionsAndInfinitePoints) {
   EXPECT_EQ(st, CG_E_BAD_PROJ_PARAM);  // initial line along the parallel
   CGrso_c(e_grs80, 0, 10 * deg, 30 * deg, &c[0], &c[1], &c[2], &c[3], &st);
   ASSERT_TRUE(qor_ok(st));
-  // A point 90 degrees off the initial line goes to infinity: refused.
-  point_rec far{0 + 120 * deg, -60 * deg, 0}, q;
-  CGrso_f(c[3], 30 * deg, c[0], c[1], c[2], e_grs80, 1, &far, &q, &st);
+  // A pole has no finite image (the conformal sphere's pole goes to infinity).
+  point_rec q;
   point_rec pole{0.3, std::numbers::pi / 2, 0};
   CGrso_f(c[3], 30 * deg, c[0], c[1], c[2], e_grs80, 1, &pole, &q, &st);
   EXPECT_EQ(st, CG_E_OUTSIDE_DOMAIN);
