@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/datum_apply.h"
+#include "engine/proj_engine.h"
+#include "engine/tests/engine_fixture.h"
 #include "engine/tests/datum_test_util.h"
 #include "platform/cg/cg_datum.h"
 #include "platform/cg/cg_grid.h"
@@ -444,6 +446,36 @@ TEST(Heights, PointOutsideTheGeoidGridFails) {
   QORortho_to_ellip(&cs, QOR_HGT_GEOGRAPHIC, 2, p, p, &st);
   EXPECT_EQ(st, CG_E_GRID_OUTSIDE);
   EXPECT_EQ(p[1].z, HUGE_VAL);
+}
+
+// Projected points take the geoid height at their geographic position:
+// against cct's pipeline of inverse UTM, geoid height and UTM, both ways,
+// copying and in place.
+TEST(Heights, GeoidGridOfProjectedPointsMatchesProj) {
+  const auto rows = read_rows("geoid_utm.txt");
+  ASSERT_GE(rows.size(), 6u);
+  cs_rec cs = etest::make_rec(8, etest::WGS84, 9, 0, 0.9996, 500000, 0);  // UTM zone 32
+  qor_status st = 0;
+  QORcalc_cs_constants(&cs, QOR_CONST_SECONDARY, &st);
+  ASSERT_TRUE(qor_ok(st));
+  cs.undul_model = QOR_UNDL_GEOID;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    const point_rec in{r.in[0], r.in[1], r.in[2]};
+    point_rec out{}, inplace = in;
+    qor_status st2 = 0;
+    auto* fn = r.inverse ? QORellip_to_ortho : QORortho_to_ellip;
+    fn(&cs, QOR_HGT_PROJECTED, 1, &in, &out, &st);
+    fn(&cs, QOR_HGT_PROJECTED, 1, &inplace, &inplace, &st2);
+    ASSERT_EQ(st, QOR_S_SUCCESS);
+    ASSERT_EQ(st2, QOR_S_SUCCESS);
+    EXPECT_NEAR(out.x, r.out[0], 1e-6);
+    EXPECT_NEAR(out.y, r.out[1], 1e-6);
+    EXPECT_NEAR(out.z, r.out[2], 2e-6);
+    EXPECT_EQ(inplace.x, out.x);
+    EXPECT_EQ(inplace.y, out.y);
+    EXPECT_EQ(inplace.z, out.z);
+  }
 }
 
 }  // namespace

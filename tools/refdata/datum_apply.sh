@@ -66,3 +66,17 @@ both() {  # both <head> <command> <points separated by |>
   both geoid "cct -d 9 +proj=vgridshift +grids=$out/qordir/cfg/geoid93/small.gtx +multiplier=1" \
     "5.3 44.1 10|7.77 45.01 -5|6.25 45.5 100"
 } > "$out/geoid.txt"
+
+# Geoid heights of projected points, UTM zone 32 on WGS 84: the geoid height
+# is taken at the point's geographic position. Inputs are cct's UTM of the
+# listed longitudes and latitudes.
+{
+  echo "# cct pipeline inv utm 32, vgridshift +multiplier=1, utm 32: grid|dir|E N H|E N h"
+  utm="+proj=utm +zone=32 +ellps=WGS84"
+  cmd="cct -d 6 +proj=pipeline +step +inv $utm +step +proj=vgridshift +grids=$out/qordir/cfg/geoid93/small.gtx +multiplier=1 +step $utm"
+  for ll in "5.3 44.1 10" "7.77 45.01 -5" "9.9 45.95 250"; do
+    p=$(echo "$ll" | cct -d 6 $utm | awk '{print $1, $2, $3}')
+    row geoid fwd "$cmd" "$p"
+    row geoid inv "$(echo "$cmd" | sed 's/^cct /cct -I /')" "$p"
+  done
+} > "$out/geoid_utm.txt"
