@@ -77,3 +77,20 @@ void QORget_cs_datum(const cs_rec* rec, std::int16_t* number, qor_status* status
 // text: QOR_CAT_ROW_NAME_SIZE bytes at least.
 void QORformat_cs_ellipsoid(const cs_rec* rec, char* text, qor_status* status);
 void QORformat_cs_datum(const cs_rec* rec, char* text, qor_status* status);
+
+// Setting the ellipsoid or the datum of a record; each recomputes the
+// dependent parameters (recalc_params.h). Texts: QOR_PARAM_TEXT_SIZE bytes.
+// QORset_ellipsoid: refused while a datum is set (QOR_E_ELLIP_WITH_DATUM);
+// types 14 and 30 keep theirs (QOR_I_FIXED); 21 keeps the keyed axes.
+void QORset_ellipsoid(std::int16_t number, cs_rec* rec, qor_status* status);
+// A number, else an ellipsoid name; the text ends as the record's ellipsoid.
+void QORkey_in_ellipsoid(char* text, cs_rec* rec, qor_status* status);
+// QORset_datum: types 10, 14, 21 and 30 keep theirs (QOR_I_FIXED); then as
+// QORset_datum_num: 0 or less removes the datum (the ellipsoid stays); a
+// number the catalogue lacks removes it too and answers QOR_E_NO_DATUM;
+// otherwise the datum with its ellipsoid and axes. A catalogue that cannot
+// be read changes nothing.
+void QORset_datum(std::int16_t number, cs_rec* rec, qor_status* status);
+void QORset_datum_num(std::int16_t number, cs_rec* rec, qor_status* status);
+// A number, else a datum name; the text ends as the record's datum.
+void QORkey_in_datum(char* text, cs_rec* rec, qor_status* status);

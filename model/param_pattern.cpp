@@ -352,7 +352,14 @@ void QORparam_key_in(const qor_param& p, char* text, cs_rec* rec, qor_status* st
   qor_status parsed = 0;
   QORparse_text_kind(p.kind, text, &rec->fmt, &v, &parsed);
   if (!qor_ok(parsed)) {
-    *status = p.bad_entry ? p.bad_entry : parsed;
+    // A value the record cannot take is refused as such, whatever the text.
+    const qor_status gate = p.gate ? p.gate(rec) : QOR_S_SUCCESS;
+    if (!qor_type_in(p.uses, rec->cs_type))
+      *status = QOR_E_NOT_APPLICABLE;
+    else if (!qor_ok(gate))
+      *status = gate;
+    else
+      *status = p.bad_entry ? p.bad_entry : parsed;
   } else {
     QORparam_set(p, v, rec, status);
     if (p.plain_success && qor_ok(*status)) *status = QOR_S_SUCCESS;

@@ -15,7 +15,9 @@
  *             (nothing stored); then the store hook (or the plain field).
  *  Key-in:    parse the text by the kind; a failed parse gives the row's
  *             bad-entry status (or the parser's own when the row has none)
- *             and leaves the record alone; otherwise the setter's status.
+ *             and leaves the record alone, except that a type that does not
+ *             use the value, or a gate that refuses, answers as the setter
+ *             would whatever the text; otherwise the setter's status.
  *             Always last: the formatter rewrites the text with the stored
  *             value (its own status dropped); when the formatter cannot run
  *             (the getter refuses), the text stays as typed.

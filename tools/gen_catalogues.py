@@ -5,7 +5,8 @@ reference tables (shared/data, see its README.md for sources and columns).
     tools/gen_catalogues.py [--data DIR] [--out DIR]
 
 Defaults: --data $QOR_SHARED_DATA, else ../shared/data beside the repository, --out qordir/cfg/pf.
-Writes datumell.pf, system.pf, dt.pf, mre.pf, cpx.pf, spcs.pf, satell.pf, vertdatm.pf and undulatn.pf in
+Writes datumell.pf, system.pf, dt.pf, mre.pf, cpx.pf, spcs.pf, satell.pf, vertdatm.pf and
+undulatn.pf in
 the parameter-file format (platform/pf/pf_doc.h): TAB-separated records,
 typed columns, a trailer line. Output is deterministic: the same tables give
 the same files, so a regeneration shows up in a diff only where data changed.

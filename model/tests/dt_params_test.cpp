@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -573,6 +574,106 @@ TEST_F(DtParams, CatalogueRoutinesNeedQordir) {
   QORget_canada_grid_dir(dir, &st);
   EXPECT_EQ(st, QOR_S_SUCCESS);
   EXPECT_EQ(std::string(dir), saved + "/cfg/canada/");
+}
+
+// ---- damaged and missing catalogues ------------------------------------------------
+
+// A QORDIR of its own whose catalogue folder holds the files a test writes.
+class OwnCatalogues : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::getenv("QORDIR") ? std::getenv("QORDIR") : "";
+    char tmpl[] = "/tmp/qor_cat_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    ASSERT_EQ(system(("mkdir -p " + root_ + "/cfg/pf").c_str()), 0);
+    setenv("QORDIR", root_.c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("QORDIR", saved_.c_str(), 1);
+    ASSERT_EQ(system(("rm -rf " + root_).c_str()), 0);
+  }
+  void write(const char* name, const std::string& text) {
+    FILE* f = std::fopen((root_ + "/cfg/pf/" + name).c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  }
+  static constexpr const char* kDtHead =
+      "qor-pf\t1\ntable\tdt\ncolumn\tdt_num\ti32\ncolumn\tdt_name\ttext\t41\n"
+      "column\tclass_name\ttext\t41\ncolumn\tlists\ti32\n"
+      "row\t0\tNone\tnone\t2\nrow\t3\tNADCON\tCGnadcon\t2\n";
+  std::string saved_, root_;
+};
+
+TEST_F(OwnCatalogues, ModelKeyInWithADamagedOrMissingCatalogueChangesNothing) {
+  constexpr struct {
+    const char* source;
+    const char* file;  // nullptr: no dt.pf at all
+    qor_status status;
+  } cases[] = {
+      {"missing", nullptr, CG_E_CAT_MISSING},
+      {"cut short", "qor-pf\t1\ntable\tdt\n", CG_E_CAT_DAMAGED},
+      {"not a catalogue", "garbage\n", CG_E_CAT_DAMAGED},
+      {"no dt table", "qor-pf\t1\nend-of-file\n", CG_E_CAT_DAMAGED},
+  };
+  for (const auto& c : cases) {
+    if (c.file) write("dt.pf", c.file);
+    dt_rec r{};
+    r.model = DT_HARN;
+    const dt_rec before = r;
+    char text[QOR_DT_TEXT_SIZE] = "NADCON";
+    qor_status st = 0;
+    QORkey_in_dt_type(text, &r, &st);
+    EXPECT_EQ(st, c.status) << c.source;
+    EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << c.source;
+    EXPECT_STREQ(text, "NADCON") << c.source << ": no name to show, the text stays";
+    std::remove((root_ + "/cfg/pf/dt.pf").c_str());
+  }
+}
+
+TEST_F(OwnCatalogues, ACatalogueModelBeyondNineIsRefused) {
+  write("dt.pf", std::string(kDtHead) + "row\t12\tFuture model\tCGfuture\t2\nend\nend-of-file\n");
+  dt_rec r{};
+  r.model = DT_NADCON;
+  const dt_rec before = r;
+  char text[QOR_DT_TEXT_SIZE] = "Future model";
+  qor_status st = 0;
+  QORkey_in_dt_type(text, &r, &st);
+  EXPECT_EQ(st, QOR_E_DT_MODEL);
+  EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0);
+  EXPECT_STREQ(text, "NADCON");
+}
+
+TEST_F(OwnCatalogues, GeodeticLookupsWithADamagedCatalogue) {
+  write("datumell.pf", "qor-pf\t1\ntable\tellipsoid\n");  // cut short
+  double a = 1, f = 1;
+  qor_status st = 0;
+  QORget_ellipsoid_params(1, &a, &f, &st);
+  EXPECT_EQ(st, QOR_E_ELLIP_CAT_OPEN);
+  EXPECT_EQ(a, 1.0);
+  write("datumell.pf",
+        "qor-pf\t1\ntable\tellipsoid\ncolumn\tellip_num\ti32\ncolumn\tellip_name\ttext\t44\n"
+        "column\ta\tf64\ncolumn\tf_inv\tf64\nrow\t22\tWGS 84\t6378137\t298.257223563\n"
+        "end\nend-of-file\n");
+  char name[QOR_CAT_ROW_NAME_SIZE] = {};
+  QORget_datum_name(1, name, &st);
+  EXPECT_EQ(st, QOR_E_CAT_TABLE) << "no datum table";
+  // The Molodensky default still comes from the ellipsoid table.
+  dt_rec r{};
+  char text[QOR_DT_TEXT_SIZE] = "Standard Molodensky";
+  write("dt.pf", std::string(kDtHead) + "row\t4\tStandard Molodensky\tCGmol_std\t2\nend\nend-of-file\n");
+  QORkey_in_dt_type(text, &r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(r.prm.mol.a, 6378137.0);
+  // Without that row the model is refused whole.
+  write("datumell.pf",
+        "qor-pf\t1\ntable\tellipsoid\ncolumn\tellip_num\ti32\ncolumn\tellip_name\ttext\t44\n"
+        "column\ta\tf64\ncolumn\tf_inv\tf64\nend\nend-of-file\n");
+  dt_rec fresh{};
+  QORkey_in_dt_type(text, &fresh, &st);
+  EXPECT_EQ(st, QOR_E_NO_ELLIPSOID);
+  EXPECT_EQ(fresh.model, DT_NONE);
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ inline constexpr qor_status CG_E_ZONE_HEMI = qor_make_code(QOR_FAC_CG, 578, 2);
 inline constexpr qor_status CG_E_ELLIPSOID = qor_make_code(QOR_FAC_CG, 579, 2);
 // The latitude of a Gaussian sphere lies beyond 90 degrees (or is not finite).
 inline constexpr qor_status CG_E_RADIUS_LAT = qor_make_code(QOR_FAC_CG, 580, 2);
+// An attitude angle or the origin of the local frame is not finite.
+inline constexpr qor_status CG_E_ATTITUDE = qor_make_code(QOR_FAC_CG, 581, 2);
 
 // Kinds of a state plane zone.
 inline constexpr std::int16_t CG_SPCS_TM = 0;       // transverse Mercator
@@ -120,5 +122,35 @@ void CGbipocc_param(double* lon_a, double* lat_a, double* lat_b, double* pole_di
 void CGeq_surf_R(double a, double ecc, double* R, qor_status* status);
 void CGeq_vol_R(double a, double ecc, double* R, qor_status* status);
 void CGgaussian_R(double a, double ecc, double lat, double* R, qor_status* status);
+
+// Camera attitude (the perspective system): tilt t, swing s and azimuth a of
+// the up-tilt, and the sequential rotations omega, phi, kappa about the x, y
+// and z axes (the conventions of photogrammetry, e.g. Wolf, Elements of
+// Photogrammetry).
+// Both describe one rotation matrix from the object frame to the camera
+// frame:
+//   M = Mkappa Mphi Momega, Momega = [1 0 0; 0 cw sw; 0 -sw cw],
+//     Mphi = [cp 0 -sp; 0 1 0; sp 0 cp], Mkappa = [ck sk 0; -sk ck 0; 0 0 1];
+//   M = Ms Mt Ma, Ma = [ca -sa 0; sa ca 0; 0 0 1], Mt = [1 0 0; 0 ct st;
+//     0 -st ct], Ms = [-cs -ss 0; ss -cs 0; 0 0 1]: the third row, the
+//     camera axis, is (-st sa, -st ca, ct), so the camera looks down at tilt
+//     t towards azimuth a (clockwise from north).
+// CGtsa_to_opk and CGopk_to_tsa take the object frame as the local
+// horizontal frame (x east, y north, z up) at the centre; CGtsa_toWxWyWz and
+// CGWxWyWzto_tsa take the geocentric frame for the rotations and the local
+// horizontal frame at (lon0, lat0) for tilt, swing and azimuth:
+// M(geocentric) = M(local) R, the rows of R being east, north and up.
+// Out: omega, kappa in (-pi, pi], phi in [-pi/2, pi/2]; tilt in [0, pi],
+// swing and azimuth in [0, 2 pi). Where two angles share one axis (phi at
+// +-90 degrees; tilt 0 or 180 degrees) the first of them (omega; azimuth) is
+// 0 and the other carries the whole turn.
+void CGtsa_to_opk(double tilt, double swing, double azimuth, double* omega, double* phi,
+                  double* kappa, qor_status* status);
+void CGopk_to_tsa(double omega, double phi, double kappa, double* tilt, double* swing,
+                  double* azimuth, qor_status* status);
+void CGtsa_toWxWyWz(double tilt, double swing, double azimuth, double lon0, double lat0,
+                    double* wx, double* wy, double* wz, qor_status* status);
+void CGWxWyWzto_tsa(double wx, double wy, double wz, double lon0, double lat0, double* tilt,
+                    double* swing, double* azimuth, qor_status* status);
 
 }  // extern "C"

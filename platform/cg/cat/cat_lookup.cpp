@@ -408,7 +408,6 @@ void CGspcs_zone_prm(const char* path, std::int16_t edition, std::int16_t zone,
     return CG_S_SUCCESS;
   });
 }
-
 void CGsomps_get_sat(const char* path, std::int16_t satellite, cg_sat_entry* entry,
                      qor_status* status) {
   guarded(status, [&] {
