@@ -6,13 +6,14 @@
  *  points always pass through ellipsoidal geographic ones; heights are
  *  converted in geographic coordinates when the other end is geographic or
  *  geocentric, in projected ones between projected and paper kinds.
- *  Deviations: the geocentric steps answer QOR_E_NOT_APPLICABLE until the
- *  library's geocentric routines are linked; the geoid-grid undulation
- *  model likewise; two distinct systems are not transformed yet.
+ *  Deviations: the geoid-grid undulation model answers QOR_E_NOT_APPLICABLE
+ *  until the grid models are linked; two distinct systems are not
+ *  transformed yet.
  */
 #include "engine/engine_internal.h"
 #include "engine/proj_engine.h"
 #include "engine/transform.h"
+#include "platform/cg/cg_geod.h"
 
 using namespace qor_engine;
 
@@ -78,12 +79,18 @@ void run_step(std::uint8_t st, cs_rec* r, std::int32_t n, const point_rec* in, p
 
 // QORortho_to_ellip and QORellip_to_ortho: geoid.cpp.
 
-void QORxyz_to_llh(cs_rec*, std::int32_t, const point_rec*, point_rec*, qor_status* status) {
-  *status = QOR_E_NOT_APPLICABLE;  // the library's geocentric routines are not linked yet
+void QORxyz_to_llh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                   qor_status* status) {
+  qor_status s = QOR_S_SUCCESS;
+  CGxyz_to_llh(rec->a, rec->ecc, count, in, out, &s);
+  *status = qor_ok(s) ? QOR_S_SUCCESS : QOR_E_NOT_APPLICABLE;
 }
 
-void QORllh_to_xyz(cs_rec*, std::int32_t, const point_rec*, point_rec*, qor_status* status) {
-  *status = QOR_E_NOT_APPLICABLE;  // the library's geocentric routines are not linked yet
+void QORllh_to_xyz(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                   qor_status* status) {
+  qor_status s = QOR_S_SUCCESS;
+  CGllh_to_xyz(rec->a, rec->ecc, count, in, out, &s);
+  *status = qor_ok(s) ? QOR_S_SUCCESS : QOR_E_NOT_APPLICABLE;
 }
 
 void QORenh_to_pu(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
