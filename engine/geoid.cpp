@@ -61,9 +61,9 @@ void convert(cs_rec* rec, std::int16_t flag, int sign, std::int32_t count, const
     shift(count, in, h, out, status);
     if (!step_ok()) return;
   } else {
-    // The heights at both ends of each projection are those of the input's
-    // kind and of the output's, so the inverse takes the input's height kind
-    // and the forward the output's.
+    // The inverse projection runs in the input's height kind and the forward
+    // in the output's, so neither converts heights itself (which would come
+    // back here): only the grid step changes z.
     QORconvert_kind(rec, count, sign > 0 ? COORD_PROJECTED_ORTHO : COORD_PROJECTED, in,
                     sign > 0 ? COORD_GEOGRAPHIC_ORTHO : COORD_GEOGRAPHIC, out, status);
     if (!step_ok()) return;
