@@ -64,8 +64,7 @@ void QORpu_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_re
                   qor_status* status);
 
 // Heights of one system by its undulation model: flag 0 geographic points,
-// 1 projected. Models 0 (none) and 1 (constant) are computed; model 2, the
-// geoid grid, answers QOR_E_NOT_APPLICABLE until the grid library exists.
+// 1 projected (datum_apply.h, geoid.cpp).
 void QORortho_to_ellip(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
                        point_rec* out, qor_status* status);
 void QORellip_to_ortho(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
