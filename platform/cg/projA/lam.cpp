@@ -1,0 +1,179 @@
+/*  Lambert conformal conic with one or two standard parallels; with both
+ *  parallels at a pole it is the polar stereographic projection of that
+ *  pole (types 3 and 4), true scale at the pole times srf.
+ *
+ *  Source: Snyder (1987), USGS PP 1395, eqs. 15-1 to 15-11 and 14-4 (cone
+ *  constant n, F, rho = F t^n), with t^n written as exp(-n psi), psi the
+ *  isometric latitude; the inverse takes psi = -ln(rho / F) / n and the
+ *  latitude from the conformal-latitude series (sixth order in n).
+ *  Deviations: none in the formulas. Parallels symmetric about the equator
+ *  (n = 0) or one parallel at a pole and the other not give
+ *  CG_E_PROJ_PARAMS.
+ *  Accuracy: rounding only (1e-9 m against PROJ).
+ *  Domain: the whole ellipsoid except the pole opposite the apex, which is
+ *  singular (CG_E_PROJ_SINGULAR); a plane point outside the cone's sector
+ *  has no geographic point (CG_E_PROJ_DOMAIN). Scale factors are singular
+ *  at both poles except at the centre of the polar stereographic aspects.
+ */
+#include <cmath>
+
+#include "platform/cg/projA/proj_a_math.h"
+
+namespace {
+
+using namespace cgpa;
+
+constexpr double kPoleTol = 1e-10;  // radians from a pole counted as the pole
+
+// m = cos phi / W and t = exp(-psi) of a standard parallel.
+double m_of(double phi, double e) {
+  const double s = std::sin(phi);
+  return std::cos(phi) / std::sqrt(1 - e * e * s * s);
+}
+
+// Limit of m / t at the north pole: 2 / ((1+e)^((1+e)/2) (1-e)^((1-e)/2)).
+double polar_c(double e) {
+  return 2 / (std::pow(1 + e, (1 + e) / 2) * std::pow(1 - e, (1 - e) / 2));
+}
+
+}  // namespace
+
+extern "C" {
+
+void CGlam_c(double ecc, double /*lon0*/, double lat0, double stp1, double stp2, double* c352,
+             double* c344, double* scratch, qor_status* status) {
+  if (status == nullptr) return;
+  if (!c352 || !c344 || !scratch) {
+    *status = CG_E_BAD_ARGUMENT;
+    return;
+  }
+  *status = CG_E_PROJ_PARAMS;
+  if (!(ecc >= 0 && ecc < 1) || !(std::fabs(stp1) <= kHalfPi) || !(std::fabs(stp2) <= kHalfPi) ||
+      !(std::fabs(lat0) <= kHalfPi))
+    return;
+  const bool pole1 = std::fabs(stp1) > kHalfPi - kPoleTol;
+  const bool pole2 = std::fabs(stp2) > kHalfPi - kPoleTol;
+  double n, F;
+  if (pole1 || pole2) {
+    if (!(pole1 && pole2) || stp1 * stp2 < 0) return;
+    n = stp1 > 0 ? 1.0 : -1.0;
+    F = n * polar_c(ecc);
+  } else {
+    const double psi1 = isometric(std::sin(stp1), ecc), m1 = m_of(stp1, ecc);
+    if (std::fabs(stp1 - stp2) < 1e-10) {
+      n = std::sin(stp1);
+    } else {
+      const double psi2 = isometric(std::sin(stp2), ecc), m2 = m_of(stp2, ecc);
+      n = (std::log(m1) - std::log(m2)) / (psi2 - psi1);  // ln t = -psi
+    }
+    if (!(std::fabs(n) > 1e-10)) return;
+    F = m1 / n * std::exp(n * psi1);  // m1 / (n t1^n)
+  }
+  *c344 = n;
+  *c352 = F;
+  // rho of the origin, as the program's own rule computes it
+  *scratch = std::fabs(std::fabs(lat0) - kHalfPi) < 5e-8
+                 ? 0.0
+                 : F * std::exp(-n * isometric(std::sin(lat0), ecc));
+  *status = CG_S_SUCCESS;
+}
+
+void CGlam_f(double ecc, double lon0, double F, double n, double rho0, std::int32_t count,
+             const point_rec* in, point_rec* out, qor_status* status) {
+  if (bad_args(count, in, out, status)) return;
+  if (!(std::fabs(n) > 1e-10 && std::fabs(n) <= 1)) {
+    for (std::int32_t i = 0; i < count; ++i) fail_point(out[i]);
+    if (count > 0) *status = CG_E_PROJ_PARAMS;
+    return;
+  }
+  const double sgn = n > 0 ? 1.0 : -1.0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const double phi = in[i].y;
+    const double lam = wrap_pi(in[i].x - lon0);
+    if (!(std::fabs(phi) <= kHalfPi) || !std::isfinite(lam)) {
+      fail_point(out[i]);
+      *status = CG_E_PROJ_DOMAIN;
+      continue;
+    }
+    if (sgn * phi < -(kHalfPi - kPoleTol)) {  // the pole opposite the apex
+      fail_point(out[i]);
+      *status = CG_E_PROJ_SINGULAR;
+      continue;
+    }
+    double rho = 0;
+    if (sgn * phi < kHalfPi - kPoleTol) rho = F * std::exp(-n * isometric(std::sin(phi), ecc));
+    const double th = n * lam;
+    out[i].x = rho * std::sin(th);
+    out[i].y = rho0 - rho * std::cos(th);
+  }
+}
+
+void CGlam_i(double ecc, double lon0, double F, double n, double rho0, std::int32_t count,
+             const point_rec* in, point_rec* out, qor_status* status) {
+  if (bad_args(count, in, out, status)) return;
+  if (!(std::fabs(n) > 1e-10 && std::fabs(n) <= 1) || F == 0) {
+    for (std::int32_t i = 0; i < count; ++i) fail_point(out[i]);
+    if (count > 0) *status = CG_E_PROJ_PARAMS;
+    return;
+  }
+  const Series phi_chi = series_at(kPhiMinusChi, third_flattening(ecc));
+  const double sgn = n > 0 ? 1.0 : -1.0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const double x = in[i].x, dy = rho0 - in[i].y;
+    if (!std::isfinite(x) || !std::isfinite(dy)) {
+      fail_point(out[i]);
+      *status = CG_E_PROJ_DOMAIN;
+      continue;
+    }
+    const double rho = sgn * std::hypot(x, dy);
+    if (rho == 0) {
+      out[i].x = lon0;
+      out[i].y = sgn * kHalfPi;
+      continue;
+    }
+    const double th = std::atan2(sgn * x, sgn * dy);
+    const double lam = th / n;
+    if (!(std::fabs(lam) <= kPi + 1e-12)) {  // outside the sector the cone covers
+      fail_point(out[i]);
+      *status = CG_E_PROJ_DOMAIN;
+      continue;
+    }
+    const double psi = -std::log(rho / F) / n;
+    out[i].y = geodetic_from_isometric(phi_chi, psi);
+    out[i].x = wrap_pi(lon0 + lam);
+  }
+}
+
+void CGlam_s(double ecc, double srf, double F, double n, std::int32_t count, const point_rec* in,
+             point_rec* out, qor_status* status) {
+  if (bad_args(count, in, out, status)) return;
+  const double sgn = n > 0 ? 1.0 : -1.0;
+  const bool polar = std::fabs(std::fabs(n) - 1) < 1e-15;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const double phi = in[i].y;
+    double k;
+    if (!(std::fabs(phi) <= kHalfPi) || !(std::fabs(n) > 1e-10)) {
+      fail_point(out[i]);
+      out[i].z = HUGE_VAL;
+      *status = CG_E_PROJ_DOMAIN;
+      continue;
+    }
+    if (std::fabs(phi) > kHalfPi - kPoleTol) {
+      if (!(polar && sgn * phi > 0)) {
+        fail_point(out[i]);
+        out[i].z = HUGE_VAL;
+        *status = CG_E_PROJ_SINGULAR;
+        continue;
+      }
+      k = srf * F * sgn / polar_c(ecc);  // = srf with the stored F
+    } else {
+      const double rho = F * std::exp(-n * isometric(std::sin(phi), ecc));
+      k = srf * n * rho / m_of(phi, ecc);
+    }
+    out[i].x = k;
+    out[i].y = k;
+    out[i].z = k * k;
+  }
+}
+
+}  // extern "C"
