@@ -5,7 +5,8 @@ reference tables (shared/data, see its README.md for sources and columns).
     tools/gen_catalogues.py [--data DIR] [--out DIR]
 
 Defaults: --data $QOR_SHARED_DATA, else ../shared/data beside the repository, --out qordir/cfg/pf.
-Writes datumell.pf, system.pf, dt.pf, spcs.pf, vertdatm.pf and undulatn.pf in
+Writes datumell.pf, system.pf, dt.pf, mre.pf, cpx.pf, spcs.pf, satell.pf, vertdatm.pf and
+undulatn.pf in
 the parameter-file format (platform/pf/pf_doc.h): TAB-separated records,
 typed columns, a trailer line. Output is deterministic: the same tables give
 the same files, so a regeneration shows up in a diff only where data changed.
@@ -133,6 +134,24 @@ UNDULATION_MODELS = [
     (1, "Constant undulation", "CGundl_const"),
     (2, "GEOID93 grid", "CGgeoid93"),
     (3, "EGM96 grid", "CGegm96"),
+]
+
+# Models of the multiple regression equations (the model numbers 1..8 of the
+# old combined code of dt_rec) and of the complex polynomials. Only the names
+# are catalogued: the coefficients are not among the reference tables.
+MRE_MODELS = [
+    (1, "NAD27 to WGS 84, conterminous US"),
+    (2, "NAD27 to WGS 84, Canada"),
+    (3, "ED50 to WGS 84, western Europe"),
+    (4, "AGD66 to WGS 84, Australia"),
+    (5, "AGD84 to WGS 84, Australia"),
+    (6, "SAD69 to WGS 84, South America"),
+    (7, "Tokyo to WGS 84, Japan"),
+    (8, "Tokyo to WGS 84, Korea"),
+]
+CPX_MODELS = [
+    (1, "Complex polynomial, degree 4"),
+    (2, "Complex polynomial, degree 6"),
 ]
 
 NAME_44 = 44  # char[44] of ellip_row and datum_row
@@ -294,6 +313,25 @@ def spcs(data, name):
     return rows
 
 
+def satellites(data):
+    """Landsat orbits for the space oblique Mercator, numbered from 0 in the
+    order of satellites.tsv (0 = Landsat 1)."""
+    out = []
+    for n, r in enumerate(read_tsv(data, "satellites.tsv")):
+        num, den = (int(x) for x in r["p2_over_p1"].split("/"))
+        if den != int(r["paths"]):
+            sys.exit("satellites.tsv %s: P2/P1 %s is not days/paths" % (r["satellite"],
+                                                                        r["p2_over_p1"]))
+        lam = round(float(r["lambda0_constant_deg"]) * 100)
+        if abs(lam / 100 - float(r["lambda0_constant_deg"])) > 1e-9:
+            sys.exit("satellites.tsv %s: L is not whole hundredths of a degree" % r["satellite"])
+        out.append((n, r["satellite"], int(r["paths"]), int(r["wrs_rows_full_orbit"]),
+                    int(r["wrs_rows_descending"]), float(r["inclination_deg"]), num, lam,
+                    float(r["kepler_semimajor_axis_m"])))
+    unique([s[1] for s in out], "satellite")
+    return out
+
+
 def vertical_datums(data):
     out = [(0, "None", 0)]
     rows = [v for v in read_tsv(data, "vertical_datums.tsv") if v["classic"] == "1"]
@@ -344,6 +382,16 @@ def main():
             [(n, name, cls, LIST_FORM) for n, name, cls in DT_MODELS])
     w.write(os.path.join(a.out, "dt.pf"))
 
+    w = PfWriter("the multiple-regression models")
+    unique([m[1] for m in MRE_MODELS], "multiple-regression model")
+    w.table("mre", [("mre_num", "i32", None), ("mre_name", "text", NAME_41)], MRE_MODELS)
+    w.write(os.path.join(a.out, "mre.pf"))
+
+    w = PfWriter("the complex-polynomial models")
+    unique([m[1] for m in CPX_MODELS], "complex-polynomial model")
+    w.table("cpx", [("cpx_num", "i32", None), ("cpx_name", "text", NAME_41)], CPX_MODELS)
+    w.write(os.path.join(a.out, "cpx.pf"))
+
     w = PfWriter("spcs27.tsv, spcs83.tsv")
     w.comment("State plane zones by edition. kind: 0 transverse Mercator, 1 Lambert conformal\n"
               "conic, 2 oblique Mercator. Angles in degrees, lengths in metres; for the oblique\n"
@@ -359,6 +407,19 @@ def main():
     w.table("spcs27", cols, spcs(a.data, "spcs27.tsv"))
     w.table("spcs83", cols, spcs(a.data, "spcs83.tsv"))
     w.write(os.path.join(a.out, "spcs.pf"))
+
+    w = PfWriter("satellites.tsv")
+    w.comment("Satellites of the space oblique Mercator. paths: valid paths 1..paths; rows:\n"
+              "WRS rows around the orbit (valid rows 1..rows), rows_desc those of the\n"
+              "descending half; incl in degrees; days: P2/P1 = days/paths; lam_cdeg: L in\n"
+              "hundredths of a degree, lon0 = L - 360 deg path/paths; a_orbit: Kepler\n"
+              "semi-major axis (m).")
+    w.table("satellite", [("sat_num", "i16", None), ("sat_name", "text", NAME_41),
+                          ("paths", "i32", None), ("rows", "i32", None),
+                          ("rows_desc", "i16", None), ("incl", "f64", None),
+                          ("days", "i16", None), ("lam_cdeg", "i16", None),
+                          ("a_orbit", "f64", None)], satellites(a.data))
+    w.write(os.path.join(a.out, "satell.pf"))
 
     w = PfWriter("vertical_datums.tsv")
     w.table("vertical_datum", [("vd_num", "i32", None), ("vd_name", "text", NAME_41),

@@ -56,3 +56,33 @@ inline constexpr qor_status QOR_E_FMT_VOL_UNIT = 0x8848262u;    // slots 7 and 1
 inline constexpr qor_status QOR_E_FMT_OTHER_UNIT = 0x884826au;  // slots 9..12
 // Precision: not one number in 0..16.
 inline constexpr qor_status QOR_E_FMT_PREC = 0x88482e2u;
+
+// ---- parameter routines, geodetic catalogues, sphere and heights -----------------
+// Information: the projection or zone fixes this value; the stored value stays.
+inline constexpr qor_status QOR_I_FIXED = 0x8848013u;
+// An ellipsoid cannot be set while a datum is set.
+inline constexpr qor_status QOR_E_ELLIP_WITH_DATUM = 0x884802bu;
+// No such ellipsoid, or the keyed ellipsoid (21) asked for its axes.
+inline constexpr qor_status QOR_E_NO_ELLIPSOID = 0x884809au;
+// No such datum.
+inline constexpr qor_status QOR_E_NO_DATUM = 0x884808au;
+// "datumell.pf" could not be opened (ellipsoid / datum operations).
+inline constexpr qor_status QOR_E_ELLIP_CAT_OPEN = 0x88482a2u;
+inline constexpr qor_status QOR_E_DATUM_CAT_OPEN = 0x88482b2u;
+// A catalogue table could not be selected.
+inline constexpr qor_status QOR_E_CAT_TABLE = 0x884828au;
+// A catalogue search could not be defined, or its rows could not be counted.
+inline constexpr qor_status QOR_E_CAT_SEARCH = 0x884829au;
+// Closing "datumell.pf" failed (ellipsoid / datum operations).
+inline constexpr qor_status QOR_E_ELLIP_CAT_CLOSE = 0x88482aau;
+inline constexpr qor_status QOR_E_DATUM_CAT_CLOSE = 0x88482bau;
+// Sphere model: not 0..4, or a value that needs another sphere model.
+inline constexpr qor_status QOR_E_SPHER_MODEL = 0x8848412u;
+// Sphere radius: not a length greater than zero.
+inline constexpr qor_status QOR_E_SPHERE_RADIUS = 0x884841au;
+// Prime-meridian offset: not a longitude.
+inline constexpr qor_status QOR_E_GRNWICH_OFFSET = 0x8848152u;
+// Undulation model: not 0..2, or a value that needs another model.
+inline constexpr qor_status QOR_E_UNDL_MODEL = 0x8848432u;
+// Constant undulation: not a length.
+inline constexpr qor_status QOR_E_UNDL_CONST = 0x884843au;

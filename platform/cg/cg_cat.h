@@ -7,9 +7,13 @@
  *    "dt.pf"        table dt:       dt_num i32, dt_name text, class_name text, lists i32
  *    "vertdatm.pf"  table vertical_datum: vd_num i32, vd_name text
  *    "undulatn.pf"  table undulation:     undl_num i32, undl_name text, class_name text
+ *    "mre.pf"       table mre:      mre_num i32, mre_name text
+ *    "cpx.pf"       table cpx:      cpx_num i32, cpx_name text
  *    "spcs.pf"      tables spcs27 (edition 0) and spcs83 (edition 1):
  *                   zone i16, zone_name text, kind i16, lon0 lat0 stp1 stp2
  *                   k0 false_east false_north azimuth f64 (CGspcs_zone_prm)
+ *    "satell.pf"    table satellite: sat_num i16, sat_name text, and the orbit
+ *                   columns (lookups declared in cg_proj_special.h)
  *  Further columns are allowed. Names and classes hold at most 40 characters
  *  (zone names 41): every name out-buffer must hold CG_CAT_NAME_SIZE bytes,
  *  and a catalogue whose columns are wider is refused as damaged, so no
@@ -91,6 +95,17 @@ void CGundl_to_parm(const char* path, const char* class_name, char* name, std::i
                     qor_status* status);
 void CGget_undl_nam(const char* path, char* names, std::int32_t room, qor_status* status);
 void CGget_undl_cnt(const char* path, std::int32_t* count, qor_status* status);
+
+// "mre.pf" and "cpx.pf": the models of the multiple-regression and the
+// complex-polynomial datum transformations by model number.
+void CGmre_num(const char* path, const char* name, std::int16_t* num, qor_status* status);
+void CGmre_nam(const char* path, std::int16_t num, char* name, qor_status* status);
+void CGmre_names(const char* path, char* names, std::int32_t room, qor_status* status);
+void CGmre_cnt(const char* path, std::int32_t* count, qor_status* status);
+void CGcpx_num(const char* path, const char* name, std::int16_t* num, qor_status* status);
+void CGcpx_nam(const char* path, std::int16_t num, char* name, qor_status* status);
+void CGcpx_names(const char* path, char* names, std::int32_t room, qor_status* status);
+void CGcpx_cnt(const char* path, std::int32_t* count, qor_status* status);
 
 // "spcs.pf": state plane zone names and numbers; edition 0 = 1927, 1 = 1983.
 // Zone names hold at most 41 characters (CG_ZONE_NAME_SIZE); the rows of

@@ -21,7 +21,9 @@
  *  Code numbers are split by family so each family header adds its own:
  *  common 1-63, text 64-127, projections 128-255, geocentric and geodesics
  *  256-319, datum models and grids 320-447, catalogues 448-575, zone tables,
- *  radii and parameter derivations 576-639.
+ *  radii and parameter derivations 576-639, special projections (oblique
+ *  Lambert, Krovak, local space rectangular, space oblique Mercator and the
+ *  satellite catalogue) 640-767.
  */
 #pragma once
 

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/cg/cg_cat.h"
+#include "platform/cg/cg_proj_special.h"
 #include "platform/pf/pf.h"
 #include "platform/pf/pf_doc.h"
 
@@ -42,11 +43,19 @@ constexpr catalogue kVd{"vertical_datum", "vd_num", "vd_name", CG_CAT_NAME_SIZE,
                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
 constexpr catalogue kUndl{"undulation", "undl_num", "undl_name", CG_CAT_NAME_SIZE,
                           "class_name", nullptr, CG_E_CAT_NO_ENTRY};
+constexpr catalogue kMre{"mre", "mre_num", "mre_name", CG_CAT_NAME_SIZE,
+                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
+constexpr catalogue kCpx{"cpx", "cpx_num", "cpx_name", CG_CAT_NAME_SIZE,
+                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
 constexpr catalogue kSpcs[2] = {
     {"spcs27", "zone", "zone_name", CG_ZONE_NAME_SIZE, nullptr, nullptr, CG_E_CAT_NO_ENTRY},
     {"spcs83", "zone", "zone_name", CG_ZONE_NAME_SIZE, nullptr, nullptr, CG_E_CAT_NO_ENTRY},
 };
 static_assert(CG_ZONE_NAME_SIZE + sizeof(std::int16_t) == CG_ZONE_ROW_SIZE);
+constexpr catalogue kSat{"satellite", "sat_num", "sat_name", CG_CAT_NAME_SIZE,
+                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
+static_assert(sizeof(cg_sat_entry::name) == CG_CAT_NAME_SIZE);
+static_assert(CG_CAT_NAME_SIZE + sizeof(std::int16_t) <= CG_SAT_ROW_SIZE);
 
 // ---- loading and checking -----------------------------------------------
 
@@ -312,6 +321,32 @@ void CGget_undl_cnt(const char* path, std::int32_t* n, qor_status* status) {
   guarded(status, [&] { return count(kUndl, path, ~0, n); });
 }
 
+void CGmre_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kMre, path, name, false, num, false); });
+}
+void CGmre_nam(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kMre, path, num, false, name); });
+}
+void CGmre_names(const char* path, char* names_out, std::int32_t room, qor_status* status) {
+  guarded(status, [&] { return names(kMre, path, ~0, names_out, room, CG_CAT_NAME_SIZE, false); });
+}
+void CGmre_cnt(const char* path, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kMre, path, ~0, n); });
+}
+
+void CGcpx_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kCpx, path, name, false, num, false); });
+}
+void CGcpx_nam(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kCpx, path, num, false, name); });
+}
+void CGcpx_names(const char* path, char* names_out, std::int32_t room, qor_status* status) {
+  guarded(status, [&] { return names(kCpx, path, ~0, names_out, room, CG_CAT_NAME_SIZE, false); });
+}
+void CGcpx_cnt(const char* path, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kCpx, path, ~0, n); });
+}
+
 void CGsp_num_t_nam(const char* path, std::int16_t edition, std::int16_t zone, char* name,
                     qor_status* status) {
   guarded(status, [&] {
@@ -371,6 +406,59 @@ void CGspcs_zone_prm(const char* path, std::int16_t edition, std::int16_t zone,
     *prm = cg_spcs_prm{static_cast<std::int16_t>(row[kind].i), v[0], v[1], v[2], v[3], v[4],
                        v[5], v[6], v[7]};
     return CG_S_SUCCESS;
+  });
+}
+void CGsomps_get_sat(const char* path, std::int16_t satellite, cg_sat_entry* entry,
+                     qor_status* status) {
+  guarded(status, [&] {
+    if (!entry) return CG_E_BAD_ARGUMENT;
+    loaded L;
+    qor_status s = load(path, kSat, L);
+    if (!qor_ok(s)) return s;
+    const pf_table& t = *L.t;
+    const int paths = PFfind_column(t, "paths"), rows = PFfind_column(t, "rows"),
+              rows_desc = PFfind_column(t, "rows_desc"), incl = PFfind_column(t, "incl"),
+              days = PFfind_column(t, "days"), lam = PFfind_column(t, "lam_cdeg"),
+              a_orbit = PFfind_column(t, "a_orbit");
+    if (!int_column(t, paths) || !int_column(t, rows) || !int_column(t, rows_desc) ||
+        !int_column(t, days) || !int_column(t, lam) || incl < 0 ||
+        t.columns[incl].type != PF_TYPE_F64 || a_orbit < 0 || t.columns[a_orbit].type != PF_TYPE_F64)
+      return CG_E_CAT_DAMAGED;
+    const int r = row_by_num(L, satellite);
+    if (r < 0) return CG_E_CAT_NO_ENTRY;
+    const auto& row = t.rows[r];
+    auto i16 = [](std::int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
+    auto i32 = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    if (!i32(row[paths].i) || !i32(row[rows].i) || !i16(row[rows_desc].i) || !i16(row[days].i) ||
+        !i16(row[lam].i))
+      return CG_E_CAT_DAMAGED;
+    cg_sat_entry e{};
+    e.number = satellite;
+    copy_text(L, r, L.name, e.name);
+    e.paths = static_cast<std::int32_t>(row[paths].i);
+    e.rows = static_cast<std::int32_t>(row[rows].i);
+    e.rows_desc = static_cast<std::int16_t>(row[rows_desc].i);
+    e.days = static_cast<std::int16_t>(row[days].i);
+    e.lam_cdeg = static_cast<std::int16_t>(row[lam].i);
+    e.incl = row[incl].d * (3.14159265358979323846 / 180);
+    e.a_orbit = row[a_orbit].d;
+    *entry = e;
+    return CG_S_SUCCESS;
+  });
+}
+void CGsomps_name2id(const char* path, const char* name, std::int16_t* satellite,
+                     qor_status* status) {
+  guarded(status, [&] { return text_to_num(kSat, path, name, false, satellite, false); });
+}
+void CGsomps_id2name(const char* path, std::int16_t satellite, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kSat, path, satellite, false, name); });
+}
+void CGsomps_cnt(const char* path, std::int32_t* n, qor_status* status) {
+  guarded(status, [&] { return count(kSat, path, ~0, n); });
+}
+void CGsomps_get_all(const char* path, void* rows, std::int32_t room, qor_status* status) {
+  guarded(status, [&] {
+    return names(kSat, path, ~0, static_cast<char*>(rows), room, CG_SAT_ROW_SIZE, true);
   });
 }
 

@@ -1,0 +1,637 @@
+/*  Projection engine: constants, forward, inverse and scale dispatch.
+ *
+ *  Source: the calling conventions of the coordinate-geometry library's
+ *  projection families (platform/cg/cg_proj_a.h, cg_proj_b.h); each case
+ *  passes the record's fields and the derived constants at their offsets.
+ *  Deviations: the algorithms 9, 32, 36, 38, 40, 42, 44, 45 and 47 have no
+ *  library routines here yet; they answer QOR_E_NOT_APPLICABLE
+ *  (constants, forward, inverse) and their scale route fails with it.
+ *  Accuracy: that of the library routines; the engine adds only the scaling
+ *  by r (one multiplication) and the prime-meridian offset.
+ *  Domain: proj_alg 1..49; other values are refused.
+ */
+#include "engine/proj_engine.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "engine/engine_internal.h"
+#include "engine/robinson.h"
+#include "engine/transform.h"
+#include "platform/cg/cg_proj_a.h"
+#include "platform/cg/cg_proj_b.h"
+#include "platform/cg/cg_proj_special.h"
+
+using namespace qor_engine;
+
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+// Algorithms computed on the sphere: r = srf R.
+bool on_sphere(int alg) {
+  switch (alg) {
+    case 5: case 15: case 23: case 24: case 28: case 31: case 37: case 39:
+    case 42: case 44: case 45: case 46: case 49:
+      return true;
+    default:
+      return false;
+  }
+}
+
+double scale_radius(const cs_rec& r) {
+  if (r.proj_alg == 14) return r.srf * r.a * QOR_NZMG_SCALE;
+  if (on_sphere(r.proj_alg)) return r.srf * r.R;
+  return r.srf * r.a;
+}
+
+// Global origin of the design file, UORs.
+const double* global_origin(const cs_rec& r) { return r.dgn_hdr_info.global_origin; }
+
+// The design mapping of a primary built from the scale radius r.
+void build_design_mapping(cs_rec& r, double radius) {
+  const double m = r.map_scale * r.uor_per_m * radius;
+  r.dgn_matrix[0] = m;
+  r.dgn_matrix[1] = 0.0;
+  r.dgn_matrix[2] = 0.0;
+  r.dgn_matrix[3] = m;
+  r.dgn_matrix_inv[0] = 1.0 / m;
+  r.dgn_matrix_inv[1] = 0.0;
+  r.dgn_matrix_inv[2] = 0.0;
+  r.dgn_matrix_inv[3] = 1.0 / m;
+  r.dgn_x0 = r.uor_per_m * (r.map_scale * r.false_east) + global_origin(r)[0];
+  r.dgn_y0 = r.uor_per_m * (r.map_scale * r.false_north) + global_origin(r)[1];
+  if (r.dgn_hdr_info.is_3d != 0) r.dgn_z0 = global_origin(r)[2];
+}
+
+// The constants column. Returns the status of the library routine, or
+// `st` unchanged for routines without one.
+qor_status constants(cs_rec& r, qor_status st) {
+  qor_status s = st;
+  double scratch[3] = {0, 0, 0};
+  switch (r.proj_alg) {
+    case 1:
+      CGmerc_c(r.ecc, r.lat0, slot<400>(r), &s);
+      break;
+    case 2: case 3: case 4:
+      CGlam_c(r.ecc, r.lon0, r.lat0, val<312>(r), val<320>(r), slot<352>(r), slot<344>(r),
+              &scratch[0], &s);
+      QORcs_set_f64<400>(r, r.lat0);
+      break;
+    case 5:
+      QORcs_set_f64<400>(r, r.lat0);
+      break;
+    case 6: case 8:
+      CGt_merc_c(r.ecc, val<328>(r), r.lat0, slot<344>(r), slot<352>(r), slot<360>(r),
+                 slot<384>(r), slot<392>(r), slot<400>(r), &scratch[0], &scratch[1], &scratch[2],
+                 &s);
+      break;
+    case 11:
+      CGpolycon_c(r.ecc, r.lat0, slot<400>(r));
+      break;
+    case 12:
+      CGalbers_c(r.ecc, r.lon0, r.lat0, val<312>(r), val<320>(r), slot<352>(r), slot<384>(r),
+                 slot<360>(r));
+      break;
+    case 13:
+      CGo_merc_c(r.variant, r.ecc, val<312>(r), val<320>(r), val<368>(r), val<376>(r),
+                 slot<336>(r), slot<408>(r), slot<392>(r), slot<384>(r), slot<416>(r),
+                 slot<328>(r), slot<400>(r), &s);
+      if (r.variant != 2) QORcs_set_f64<368>(r, val<408>(r));
+      break;
+    case 14:  // r scaled; constants come with every call
+      break;
+    case 15:
+      CGvdg_c(r.lat0, slot<400>(r));
+      break;
+    case 17: case 18: case 22: case 34:  // nothing here (22: parameter routines)
+      break;
+    case 19:
+      CGaz_eq_c(r.ecc, r.lat0, slot<384>(r), slot<392>(r));
+      QORcs_set_f64<368>(r, std::sin(r.lat0));
+      QORcs_set_f64<376>(r, std::cos(r.lat0));
+      break;
+    case 20:
+      CGortho_c(r.ecc, r.lon0, r.lat0, slot<320>(r), slot<328>(r), slot<336>(r), slot<352>(r),
+                &s);
+      break;
+    case 23:
+      CGgnomon_c(r.lat0, slot<312>(r), slot<320>(r), &s);
+      break;
+    case 24:
+      QORcalc_robinson_const(QORrobinson_nodes, QORrobinson_y_table, QORrobinson_x_table, r.lat0,
+                             slot<400>(r), &s);
+      break;
+    case 25:
+      CGcassini_c(r.ecc, r.lon0, r.lat0, slot<344>(r), slot<352>(r), slot<360>(r), slot<384>(r),
+                  slot<392>(r), slot<400>(r), slot<312>(r), slot<320>(r), slot<328>(r),
+                  slot<336>(r));
+      break;
+    case 26:
+      CGsinusoidal_c(r.ecc, r.lat0, &r.ecc_sq, slot<400>(r), &s);
+      break;
+    case 27:
+      CGlam_az_eq_c(r.ecc, r.lon0, r.lat0, &r.ecc_sq, slot<312>(r), slot<320>(r), slot<328>(r),
+                    slot<336>(r), slot<344>(r), slot<352>(r), slot<368>(r), slot<376>(r),
+                    slot<360>(r), &s);
+      break;
+    case 28:
+      CGmiller_cyl_c(r.lat0, slot<400>(r), &s);
+      break;
+    case 29:
+      CGbonne_c(r.ecc, &r.lat0, &r.ecc_sq, slot<320>(r), slot<328>(r), &s);
+      break;
+    case 31:
+      CGmollweide_c(r.lat0, slot<400>(r), &s);
+      break;
+    case 35:
+      CGrso_c(r.ecc, r.lon0, r.lat0, val<408>(r), slot<384>(r), slot<392>(r), slot<416>(r),
+              slot<400>(r), &s);
+      break;
+    case 39:
+      CGcyl_eqr_c(val<312>(r), slot<320>(r), &s);
+      break;
+    case 41:
+      CGconic_c(r.ecc, r.lat0, val<312>(r), val<320>(r), slot<328>(r), slot<336>(r),
+                slot<416>(r), slot<344>(r), slot<352>(r), slot<360>(r), slot<368>(r),
+                slot<376>(r), slot<384>(r), slot<392>(r), slot<400>(r), slot<408>(r), &s);
+      break;
+    case 46:
+      CGeckertIV_c(r.lat0, slot<400>(r), &s);
+      break;
+    case 37: case 49:
+      (r.proj_alg == 37 ? CGo_lam_c : CGkrovak_c)(
+          r.ecc, r.lon0, r.lat0, val<312>(r), val<320>(r), val<408>(r),
+          r.type_prm.olam.o_lam_in_type, slot<368>(r), slot<376>(r), slot<1024>(r),
+          slot<1032>(r), slot<1040>(r), slot<416>(r), slot<352>(r), slot<344>(r), slot<360>(r),
+          slot<384>(r), slot<392>(r), &s);
+      break;
+    // 9, 32, 36, 38, 40, 42, 44, 45, 47: no library routines yet.
+    // 7, 10, 16, 21, 30, 33, 43, 48 and values outside 1..49: refused.
+    default:
+      s = QOR_E_NOT_APPLICABLE;
+      break;
+  }
+  return s;
+}
+
+// The forward column on `in` into `out`. False when proj_alg has no
+// forward routine.
+bool forward_lib(cs_rec& r, std::int32_t n, const point_rec* in, point_rec* out,
+                 qor_status* s) {
+  switch (r.proj_alg) {
+    case 1:
+      CGmerc_f(r.ecc, r.lon0, val<400>(r), n, in, out, s);
+      return true;
+    case 2: case 3: case 4: {
+      double rho0 = 0;
+      QORlambert_rho(r.ecc, r.lat0, val<352>(r), val<344>(r), &rho0);
+      CGlam_f(r.ecc, r.lon0, val<352>(r), val<344>(r), rho0, n, in, out, s);
+      return true;
+    }
+    case 5:
+      CGcyl_eqr_f(r.lon0, r.lat0, 1.0, n, in, out, s);
+      return true;
+    case 6: case 8:
+      CGt_merc_f(r.ecc, val<328>(r), val<344>(r), val<352>(r), val<360>(r), val<384>(r),
+                 val<392>(r), val<400>(r), n, in, out, s);
+      return true;
+    case 11:
+      CGpolycon_f(r.ecc, val<328>(r), val<400>(r), n, in, out, s);
+      return true;
+    case 12:
+      CGalbers_f(r.ecc, r.lon0, val<352>(r), val<384>(r), val<360>(r), n, in, out, s);
+      return true;
+    case 13:
+      CGo_merc_f(r.ecc, val<408>(r), val<400>(r), val<328>(r), val<416>(r), val<392>(r),
+                 val<384>(r), n, in, out, s);
+      return true;
+    case 14: {
+      double k = 0;
+      CGn_zeal_c(r.ecc, r.lat0, &k, s);
+      if (!qor_ok(*s)) return true;
+      CGn_zeal_f(r.ecc, r.lon0, r.lat0, k, n, in, out, s);
+      if (!qor_ok(*s)) return true;
+      for (std::int32_t i = 0; i < n; ++i) {
+        out[i].x /= QOR_NZMG_SCALE;
+        out[i].y /= QOR_NZMG_SCALE;
+      }
+      return true;
+    }
+    case 15:
+      CGvdg_f(val<328>(r), val<400>(r), n, in, out, s);
+      return true;
+    case 19:
+      CGaz_eq_f(r.ecc, r.lon0, r.lat0, val<384>(r), val<392>(r), n, in, out, s);
+      return true;
+    case 20:
+      CGortho_f(r.a, r.ecc, r.lon0, r.lat0, val<320>(r), val<328>(r), val<336>(r), slot<352>(r), n,
+                in, out, s);
+      return true;
+    case 22: case 33:
+      CGstereo_f(r.ecc, r.lon0, r.lat0, val<344>(r), val<400>(r), val<352>(r), n, in, out, s);
+      return true;
+    case 23:
+      CGgnomon_f(r.lon0, r.lat0, val<312>(r), val<320>(r), n, in, out, s);
+      return true;
+    case 24:
+      CGrobin_f(QORrobinson_nodes, QORrobinson_y_table, QORrobinson_x_table, r.lon0, val<400>(r),
+                n, in, out, s);
+      return true;
+    case 25:
+      CGcassini_f(r.ecc, r.lon0, val<344>(r), val<352>(r), val<360>(r), val<384>(r), val<392>(r),
+                  val<400>(r), n, in, out, s);
+      return true;
+    case 26:
+      CGsinusoidal_f(r.lon0, r.lat0, r.ecc, r.ecc_sq, val<400>(r), n, in, out, s);
+      return true;
+    case 27:
+      CGlam_az_eq_f(r.ecc, r.lon0, r.lat0, r.ecc_sq, val<312>(r), val<320>(r), val<328>(r),
+                    val<336>(r), val<344>(r), val<352>(r), val<368>(r), val<376>(r), val<360>(r),
+                    n, in, out, s);
+      return true;
+    case 28:
+      CGmiller_cyl_f(r.lon0, val<400>(r), n, in, out, s);
+      return true;
+    case 29:
+      CGbonne_f(r.lon0, r.lat0, r.ecc, r.ecc_sq, val<320>(r), val<328>(r), n, in, out, s);
+      return true;
+    case 31:
+      CGmollweide_f(r.lon0, val<400>(r), n, in, out, s);
+      return true;
+    case 35:
+      CGrso_f(val<400>(r), val<408>(r), val<384>(r), val<392>(r), val<416>(r), r.ecc, n, in, out,
+              s);
+      return true;
+    case 39:
+      CGcyl_eqr_f(r.lon0, r.lat0, val<320>(r), n, in, out, s);
+      return true;
+    case 41:
+      CGconic_f(r.lon0, val<328>(r), val<336>(r), val<416>(r), val<344>(r), val<352>(r),
+                val<360>(r), val<368>(r), val<376>(r), n, in, out, s);
+      return true;
+    case 46:
+      CGeckertIV_f(r.lon0, val<400>(r), n, in, out, s);
+      return true;
+    case 37: case 49:
+      CGo_lam_f(r.ecc, r.lon0, val<1024>(r), val<352>(r), val<344>(r), val<360>(r), val<1032>(r),
+                val<1040>(r), val<408>(r), val<416>(r), val<384>(r), val<392>(r), n, in, out, s);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The inverse column; algorithms without an inverse routine go through the
+// library's iterative inverse.
+void inverse_lib(cs_rec& r, std::int32_t n, const point_rec* in, point_rec* out, qor_status* s) {
+  switch (r.proj_alg) {
+    case 1:
+      CGmerc_i(r.ecc, r.lon0, val<400>(r), n, in, out, s);
+      return;
+    case 2: case 3: case 4: {
+      double rho0 = 0;
+      QORlambert_rho(r.ecc, r.lat0, val<352>(r), val<344>(r), &rho0);
+      CGlam_i(r.ecc, r.lon0, val<352>(r), val<344>(r), rho0, n, in, out, s);
+      return;
+    }
+    case 5:
+      CGcyl_eqr_i(r.lon0, r.lat0, 1.0, n, in, out, s);
+      return;
+    case 6: case 8: {
+      double c1 = 0, c2 = 0, c3 = 0;
+      QORtm_footpoint_coefs(r.ecc_sq, &c1, &c2, &c3);
+      CGt_merc_i(r.ecc, val<328>(r), r.lat0, val<344>(r), val<400>(r), c1, c2, c3, n, in, out, s);
+      return;
+    }
+    case 11:
+      CGpolycon_i(r.ecc, val<328>(r), val<400>(r), n, in, out, s);
+      return;
+    case 12:
+      CGalbers_i(r.ecc, r.lon0, val<352>(r), val<384>(r), val<360>(r), n, in, out, s);
+      return;
+    case 13:
+      CGo_merc_i(r.ecc, val<408>(r), val<400>(r), val<328>(r), val<416>(r), val<392>(r),
+                 val<384>(r), n, in, out, s);
+      return;
+    case 14: {
+      for (std::int32_t i = 0; i < n; ++i)
+        out[i] = point_rec{in[i].x * QOR_NZMG_SCALE, in[i].y * QOR_NZMG_SCALE, in[i].z};
+      double k = 0;
+      CGn_zeal_c(r.ecc, r.lat0, &k, s);
+      if (!qor_ok(*s)) return;
+      CGn_zeal_i(r.ecc, r.lon0, r.lat0, k, n, out, out, s);
+      return;
+    }
+    case 15:
+      CGvdg_i(val<328>(r), val<400>(r), n, in, out, s);
+      return;
+    case 19:
+      CGaz_eq_i(r.ecc, r.lon0, r.lat0, val<384>(r), n, in, out, s);
+      return;
+    case 20:
+      CGortho_i(r.a, r.ecc, r.lon0, r.lat0, val<320>(r), val<328>(r), val<336>(r), slot<352>(r), n,
+                in, out, s);
+      return;
+    case 22: case 33:
+      CGstereo_i(r.ecc, r.lon0, r.lat0, val<344>(r), val<400>(r), val<352>(r), n, in, out, s);
+      return;
+    case 23:
+      CGgnomon_i(r.lon0, r.lat0, val<312>(r), val<320>(r), n, in, out, s);
+      return;
+    case 24:
+      CGrobin_i(QORrobinson_nodes, QORrobinson_y_table, QORrobinson_x_table, r.lon0, val<400>(r),
+                n, in, out, s);
+      return;
+    case 25:
+      CGcassini_i(r.ecc, r.lon0, val<344>(r), val<400>(r), val<312>(r), val<320>(r), val<328>(r),
+                  val<336>(r), n, in, out, s);
+      return;
+    case 26:
+      CGsinusoidal_i(r.lon0, r.lat0, r.ecc, r.ecc_sq, val<400>(r), n, in, out, s);
+      return;
+    case 27:
+      CGlam_az_eq_i(r.ecc, r.lon0, r.lat0, r.ecc_sq, val<320>(r), val<328>(r), val<344>(r),
+                    val<352>(r), val<368>(r), val<376>(r), val<360>(r), n, in, out, s);
+      return;
+    case 28:
+      CGmiller_cyl_i(r.lon0, val<400>(r), n, in, out, s);
+      return;
+    case 29:
+      CGbonne_i(r.lon0, r.lat0, r.ecc, r.ecc_sq, val<320>(r), val<328>(r), n, in, out, s);
+      return;
+    case 31:
+      CGmollweide_i(r.lon0, val<400>(r), n, in, out, s);
+      return;
+    case 35:
+      CGrso_i(val<400>(r), val<408>(r), val<384>(r), val<392>(r), val<416>(r), r.ecc, n, in, out,
+              s);
+      return;
+    case 39:
+      CGcyl_eqr_i(r.lon0, r.lat0, val<320>(r), n, in, out, s);
+      return;
+    case 41:
+      CGconic_i(r.lon0, val<328>(r), val<336>(r), val<416>(r), val<344>(r), val<384>(r),
+                val<392>(r), val<400>(r), val<408>(r), n, in, out, s);
+      return;
+    case 46:
+      CGeckertIV_i(r.lon0, val<400>(r), n, in, out, s);
+      return;
+    case 37: case 49:
+      CGo_lam_i(r.ecc, r.lon0, val<1024>(r), val<352>(r), val<344>(r), val<360>(r), val<1032>(r),
+                val<1040>(r), val<408>(r), val<416>(r), val<384>(r), val<392>(r), n, in, out, s);
+      return;
+    // No library routines yet.
+    case 9: case 32: case 36: case 40: case 42: case 44: case 45: case 47:
+      *s = QOR_E_NOT_APPLICABLE;
+      return;
+    default:  // 17, 18, 34, 38, 7, 10, 16, 21, 30, 43, 48, others: iterative inverse
+      CGgeneric_i(QORproj_forward, &r, point_rec{r.lon0, r.lat0, 0.0}, n, in, out, s);
+      return;
+  }
+}
+
+// The scale column on geographic points, in place. False when the
+// algorithm goes the Jacobian route.
+bool scale_lib(cs_rec& r, std::int32_t n, point_rec* p, qor_status* s) {
+  switch (r.proj_alg) {
+    case 1:
+      CGmerc_s(r.ecc, r.srf, n, p, p, s);
+      return true;
+    case 2: case 3: case 4:
+      CGlam_s(r.ecc, r.srf, val<352>(r), val<344>(r), n, p, p, s);
+      return true;
+    case 5:
+      CGcyl_eqr_s(r.srf, 1.0, n, p, p, s);
+      return true;
+    case 6: case 8:
+      CGt_merc_s(r.ecc, r.srf, val<328>(r), n, p, p, s);
+      return true;
+    case 11:
+      CGpolycon_s(r.ecc, val<328>(r), r.srf, n, p, p, s);
+      return true;
+    case 12:
+      CGalbers_s(r.ecc, r.srf, val<384>(r), val<352>(r), n, p, p, s);
+      return true;
+    case 13:
+      CGo_merc_s(r.ecc, r.srf, val<408>(r), val<400>(r), val<328>(r), val<416>(r), val<392>(r),
+                 val<384>(r), n, p, p, s);
+      return true;
+    case 14: {
+      double k = 0;
+      CGn_zeal_c(r.ecc, r.lat0, &k, s);
+      if (qor_ok(*s)) CGn_zeal_s(r.ecc, r.lon0, r.lat0, k, r.srf, n, p, p, s);
+      return true;
+    }
+    case 15:
+      CGvdg_s(r.srf, val<328>(r), n, p, p, s);
+      return true;
+    case 17:
+      for (std::int32_t i = 0; i < n; ++i) p[i] = point_rec{1.0, 1.0, 1.0};
+      *s = QOR_S_SUCCESS;
+      return true;
+    case 18:
+      CGcyl_eqr_s(1.0, 1.0, n, p, p, s);
+      return true;
+    case 19:
+      CGaz_eq_s(r.lon0, r.lat0, r.srf, n, p, p, s);
+      return true;
+    case 20:
+      CGortho_s(r.lon0, r.lat0, r.srf, n, p, p, s);
+      return true;
+    case 22: case 33:
+      CGstereo_s(r.ecc, r.srf, r.lon0, r.lat0, val<344>(r), val<400>(r), val<352>(r), n, p, p, s);
+      return true;
+    case 23:
+      CGgnomon_s(r.lon0, r.lat0, r.srf, val<312>(r), val<320>(r), n, p, p, s);
+      return true;
+    case 24:
+      CGrobin_s(QORrobinson_nodes, QORrobinson_y_table, QORrobinson_x_table, r.lon0, r.R, r.a,
+                r.ecc, r.srf, n, p, p, s);
+      return true;
+    case 25:
+      CGcassini_s(r.ecc, r.lon0, r.srf, val<344>(r), val<352>(r), val<360>(r), val<384>(r),
+                  val<392>(r), val<400>(r), n, p, p, s);
+      return true;
+    case 26:
+      CGsinusoidal_s(r.srf, r.lon0, r.ecc_sq, n, p, p, s);
+      return true;
+    case 27:
+      CGlam_az_eq_s(r.lon0, r.lat0, r.ecc, r.ecc_sq, val<320>(r), r.srf, val<368>(r), val<376>(r),
+                    n, p, p, s);
+      return true;
+    case 28:
+      CGmiller_cyl_s(r.srf, n, p, p, s);
+      return true;
+    case 29:
+      CGbonne_s(r.srf, r.lat0, r.lon0, r.ecc_sq, val<328>(r), n, p, p, s);
+      return true;
+    case 35:
+      CGrso_s(r.ecc, r.srf, r.lat0, r.lon0, val<408>(r), val<400>(r), val<384>(r), val<392>(r),
+              val<416>(r), n, p, p, s);
+      return true;
+    case 39:
+      CGcyl_eqr_s(r.srf, val<320>(r), n, p, p, s);
+      return true;
+    case 41:
+      CGconic_s(r.ecc, r.srf, val<328>(r), val<336>(r), val<344>(r), val<352>(r), val<360>(r),
+                val<368>(r), val<376>(r), n, p, p, s);
+      return true;
+    case 44: case 45:  // scale routines of their own, not in the library yet
+      *s = QOR_E_NOT_APPLICABLE;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void QORlambert_rho(double e, double phi, double F, double n, double* rho) {
+  if (std::fabs(phi - kHalfPi) < 5e-8 || std::fabs(phi + kHalfPi) < 5e-8) {
+    *rho = 0.0;
+    return;
+  }
+  const double es = e * std::sin(phi);
+  const double t = std::tan(kHalfPi / 2 - phi / 2) * std::pow((1 + es) / (1 - es), e / 2);
+  *rho = F * std::pow(t, n);
+}
+
+void QORtm_footpoint_coefs(double e_sq, double* c1, double* c2, double* c3) {
+  const double s = std::sqrt(1.0 - e_sq);
+  const double e1 = (1.0 - s) / (1.0 + s);
+  const double e2 = e1 * e1, e3 = e2 * e1, e4 = e2 * e2;
+  *c1 = 1.5 * e1 - 27.0 / 32.0 * e3;
+  *c2 = 21.0 / 16.0 * e2 - 55.0 / 32.0 * e4;
+  *c3 = 151.0 / 96.0 * e3;
+}
+
+void QORcalc_cs_constants(cs_rec* rec, std::int16_t mode, qor_status* status) {
+  if (mode != QOR_CONST_PRIMARY && mode != QOR_CONST_SECONDARY && mode != QOR_CONST_FITTED) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  cs_rec& r = *rec;
+  qor_status st = QOR_S_SUCCESS;
+  // The sphere radius is re-derived from spher_model by the sphere-model
+  // key-in of the model, which this library does not link yet: R is used as
+  // stored.
+  QORcs_set_f64<88>(r, r.lon0);
+  QORcs_set_f64<96>(r, r.lat0);
+  QORcs_set_f64<328>(r, r.lon0);
+  QORcs_set_f64<336>(r, r.lat0);
+  r.plane_p0 = r.plane_q0 = 0.0;
+  r.plane_uo = r.plane_vo = 0.0;
+  const double radius = scale_radius(r);
+  st = constants(r, st);
+  r.scale_matrix[0] = radius;
+  r.scale_matrix[1] = r.scale_matrix[2] = 0.0;
+  r.scale_matrix[3] = radius;
+  r.scale_matrix_inv[0] = 1.0 / radius;
+  r.scale_matrix_inv[1] = r.scale_matrix_inv[2] = 0.0;
+  r.scale_matrix_inv[3] = 1.0 / radius;
+  if (mode == QOR_CONST_PRIMARY && r.dgn_matrix_frozen == 0) build_design_mapping(r, radius);
+  if (mode == QOR_CONST_FITTED) r.dgn_matrix_frozen = 1;
+  r.version = CS_REC_VERSION;
+  r.reserved_16 = 0;
+  *status = st;
+}
+
+void QORproj_forward(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                     qor_status* status) {
+  cs_rec& r = *rec;
+  *status = QOR_S_SUCCESS;
+  if (count <= 0) return;
+  const point_rec* src = in;
+  if (r.version <= 2) {
+    copy_points(count, in, out);
+    for (std::int32_t i = 0; i < count; ++i) out[i].x += r.grnwich_offset;
+    src = out;
+  } else if (in != out && r.proj_alg != 32) {
+    for (std::int32_t i = 0; i < count; ++i) out[i].z = in[i].z;
+  }
+  qor_status s = QOR_S_SUCCESS;
+  if (!forward_lib(r, count, src, out, &s)) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  if (!qor_ok(s) && r.proj_alg >= 1 && r.proj_alg <= 33 && r.proj_alg != 32)
+    s = QOR_E_NOT_APPLICABLE;
+  *status = s;
+}
+
+void QORproj_inverse(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                     qor_status* status) {
+  cs_rec& r = *rec;
+  *status = QOR_S_SUCCESS;
+  if (count <= 0) return;
+  qor_status s = QOR_S_SUCCESS;
+  inverse_lib(r, count, in, out, &s);
+  *status = s;
+  if (!qor_ok(s)) return;
+  if (r.version >= 3) {
+    if (in != out && r.proj_alg != 32)
+      for (std::int32_t i = 0; i < count; ++i) out[i].z = in[i].z;
+  } else {
+    for (std::int32_t i = 0; i < count; ++i) {
+      out[i].x -= r.grnwich_offset;
+      if (in != out) out[i].z = in[i].z;
+    }
+  }
+}
+
+void QORplane_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                     qor_status* status) {
+  const cs_rec& r = *rec;
+  const double rr = r.scale_matrix[0];
+  const double e0 = r.false_east - rr * r.plane_uo, n0 = r.false_north - rr * r.plane_vo;
+  for (std::int32_t i = 0; i < count; ++i)
+    out[i] = point_rec{e0 + rr * in[i].x, n0 + rr * in[i].y, in[i].z};
+  *status = QOR_S_SUCCESS;
+}
+
+void QORenh_to_plane(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                     qor_status* status) {
+  const cs_rec& r = *rec;
+  const double ri = r.scale_matrix_inv[0];
+  const double u0 = r.plane_uo - r.false_east * ri, v0 = r.plane_vo - r.false_north * ri;
+  for (std::int32_t i = 0; i < count; ++i)
+    out[i] = point_rec{u0 + in[i].x * ri, v0 + in[i].y * ri, in[i].z};
+  *status = QOR_S_SUCCESS;
+}
+
+void QORllh_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                   qor_status* status) {
+  QORproj_forward(rec, count, in, out, status);
+  if (!qor_ok(*status)) return;
+  qor_status s = QOR_S_SUCCESS;
+  QORplane_to_enh(rec, count, out, out, &s);
+}
+
+void QORenh_to_llh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                   qor_status* status) {
+  QORenh_to_plane(rec, count, in, out, status);
+  QORproj_inverse(rec, count, out, out, status);
+}
+
+void QORcalc_point_scales(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                          qor_status* status) {
+  QORtransform_points(rec, nullptr, nullptr, count, QOR_SEL_DESIGN, in, QOR_SEL_GEOGRAPHIC, out,
+                      status);
+  if (!qor_ok(*status) || count <= 0) return;
+  cs_rec& r = *rec;
+  qor_status s = QOR_S_SUCCESS;
+  if (r.proj_alg >= 1 && r.proj_alg <= 45 && scale_lib(r, count, out, &s)) {
+    *status = s;
+    return;
+  }
+  std::unique_ptr<double[]> jac(new (std::nothrow) double[std::size_t(count) * 9]);
+  if (!jac) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  CGget_jacobian(QORllh_to_enh, rec, 1.5e-05, 1.5e-05, 100.0, count, out, jac.get(), &s);
+  if (qor_ok(s)) CGJ_to_scales(r.a, r.ecc, count, out, jac.get(), out, &s);
+  *status = s;
+}

@@ -1,0 +1,100 @@
+/*  Coordinate kinds of one system, conversions between them, the design-file
+ *  mapping and the entry that moves point arrays between systems and kinds.
+ *
+ *  coord_kind (what an array holds, within one cs_rec): 2 geocentric, 3
+ *  design file (UORs of the primary's design file, as doubles), 16/17
+ *  geographic, 32/33 projected, 48/49 paper; the odd codes carry orthometric
+ *  heights. coord_sel (the caller's choice): 0 geographic, 1 projected, 2
+ *  geocentric, 3 design, 4 paper.
+ *
+ *  Every routine takes count points of `in` and writes `out`, which may be
+ *  the same array.
+ */
+#pragma once
+
+#include <cstdint>
+
+#include "model/cs_rec.h"
+#include "qor/point_rec.h"
+#include "qor/status.h"
+
+struct dt_rec;
+
+using coord_kind = std::int16_t;
+using coord_sel = std::int16_t;
+
+inline constexpr coord_kind COORD_GEOCENTRIC = 2;
+inline constexpr coord_kind COORD_DESIGN = 3;
+inline constexpr coord_kind COORD_GEOGRAPHIC = 16;
+inline constexpr coord_kind COORD_GEOGRAPHIC_ORTHO = 17;
+inline constexpr coord_kind COORD_PROJECTED = 32;
+inline constexpr coord_kind COORD_PROJECTED_ORTHO = 33;
+inline constexpr coord_kind COORD_PAPER = 48;
+inline constexpr coord_kind COORD_PAPER_ORTHO = 49;
+
+inline constexpr coord_sel QOR_SEL_GEOGRAPHIC = 0;
+inline constexpr coord_sel QOR_SEL_PROJECTED = 1;
+inline constexpr coord_sel QOR_SEL_GEOCENTRIC = 2;
+inline constexpr coord_sel QOR_SEL_DESIGN = 3;
+inline constexpr coord_sel QOR_SEL_PAPER = 4;
+
+// ---- the chain --------------------------------------------------------------
+
+void QORsel_to_kind(const cs_rec* rec, coord_sel sel, coord_kind* kind, qor_status* status);
+
+// Moves points from system `from` and selector from_sel to system `to` (or
+// the same system when to is null or from) and selector to_sel. Only the
+// one-system chain is built: two distinct systems answer
+// QOR_E_NOT_APPLICABLE until the datum-transformation models exist.
+void QORtransform_points(cs_rec* from, cs_rec* to, dt_rec* dt, std::int32_t count,
+                         coord_sel from_sel, const point_rec* in, coord_sel to_sel, point_rec* out,
+                         qor_status* status);
+
+// ---- kinds of one system ------------------------------------------------------
+
+void QORconvert_kind(cs_rec* rec, std::int32_t count, coord_kind from, const point_rec* in,
+                     coord_kind to, point_rec* out, qor_status* status);
+void QORxyz_to_llh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                   qor_status* status);
+void QORllh_to_xyz(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                   qor_status* status);
+void QORenh_to_pu(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                  qor_status* status);
+void QORpu_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                  qor_status* status);
+
+// Heights of one system by its undulation model: flag 0 geographic points,
+// 1 projected. Models 0 (none) and 1 (constant) are computed; model 2, the
+// geoid grid, answers QOR_E_NOT_APPLICABLE until the grid library exists.
+void QORortho_to_ellip(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
+                       point_rec* out, qor_status* status);
+void QORellip_to_ortho(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
+                       point_rec* out, qor_status* status);
+
+// ---- design-file mapping --------------------------------------------------------
+
+void QORcs_to_dgn(cs_rec* rec, std::int32_t count, coord_kind kind, const point_rec* in,
+                  point_rec* out, qor_status* status);
+void QORdgn_to_cs(cs_rec* rec, std::int32_t count, const point_rec* in, coord_kind kind,
+                  point_rec* out, qor_status* status);
+void QORplane_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                     qor_status* status);
+void QORdgn_to_plane(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                     qor_status* status);
+void QORenh_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                   qor_status* status);
+void QORdgn_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                   qor_status* status);
+void QORgeocentric_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                          qor_status* status);
+void QORdgn_to_geocentric(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                          qor_status* status);
+void QORgeographic_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                          qor_status* status);
+void QORdgn_to_geographic(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                          qor_status* status);
+// Records of version 1 and lower.
+void QORllh_to_dgn_legacy(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                          qor_status* status);
+void QORdgn_to_llh_legacy(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                          qor_status* status);

@@ -1,0 +1,78 @@
+#!/bin/sh
+# Reference rows for the special projection families, recorded from PROJ's
+# command-line tools into platform/cg/special/tests/data/. Each row is
+#   kind|input numbers|output numbers|the command that produced the output
+# Run from the repository root: sh tools/refdata/special.sh
+set -eu
+OUT=platform/cg/special/tests/data
+mkdir -p "$OUT"
+
+# row KIND "INPUT" COMMAND...: feeds INPUT to COMMAND and records one row.
+row() {
+  kind=$1; input=$2; shift 2
+  output=$(echo "$input" | "$@" | tr '\t' ' ' | tr -s ' ')
+  echo "$kind|$input|$output|echo $input | $*"
+}
+
+# Krovak (S-JTSK), east/north axes: lon lat (deg) -> E N (m).
+{
+  echo "# Krovak on the Bessel ellipsoid, origin 49.5N 24d50'E, k 0.9999: lon lat -> E N"
+  for p in "14.4 50.08" "12.1 50.2" "18.85 49.55" "16.6 49.2" "22.56 48.38" "15.0 51.06" \
+           "17.0 47.5" "24.833333333333 49.5" "10.0 55.0"; do
+    row krovak "$p" proj -f %.6f +proj=krovak +ellps=bessel +lat_0=49.5 +lon_0=24.83333333333333 \
+      +alpha=30.28813975277778 +k=0.9999 +x_0=0 +y_0=0 +axis=enu
+  done
+} > "$OUT/krovak.txt"
+
+# Lambert conformal conic on the unit sphere: the normal aspect of the
+# oblique Lambert (azimuth 0, spherical earth). Head: lon0 lat0 lat1 lat2.
+{
+  echo "# Spherical Lambert conic, R = 1: head lon0 lat0 lat1 lat2 (deg); lon lat -> x y"
+  for p in "-90 45" "-80 50" "-100 30" "-60 70" "-130 10" "-90 89.9" "-20 45"; do
+    echo "-90 45 45 45 $(row lcc "$p" proj -f %.12f +proj=lcc +R=1 +lon_0=-90 +lat_0=45 +lat_1=45 +lat_2=45)"
+  done
+  for p in "15 52" "5 40" "30 60" "15 75" "-10 35"; do
+    echo "15 50 45 55 $(row lcc "$p" proj -f %.12f +proj=lcc +R=1 +lon_0=15 +lat_0=50 +lat_1=45 +lat_2=55)"
+  done
+  for p in "-60 -30" "-50 -45" "-80 -10"; do
+    echo "-60 -30 -20 -40 $(row lcc "$p" proj -f %.12f +proj=lcc +R=1 +lon_0=-60 +lat_0=-30 +lat_1=-20 +lat_2=-40)"
+  done
+} > "$OUT/lcc_sphere.txt"
+
+# Local space rectangular: the topocentric frame of PROJ rotated so that x
+# lies at azimuth az. Head: lon0 lat0 h0 az (deg, m); lon lat h -> x y z (m).
+lsr_rows() {
+  lon0=$1; lat0=$2; h0=$3; az=$4; shift 4
+  s=$(python3 -c "import math; print(repr(math.sin(math.radians($az))))")
+  c=$(python3 -c "import math; print(repr(math.cos(math.radians($az))))")
+  mc=$(python3 -c "import math; print(repr(-math.cos(math.radians($az))))")
+  for p in "$@"; do
+    echo "$lon0 $lat0 $h0 $az $(row lsr "$p" cct -d 6 +proj=pipeline +step +proj=cart +ellps=GRS80 \
+      +step +proj=topocentric +ellps=GRS80 +lon_0=$lon0 +lat_0=$lat0 +h_0=$h0 \
+      +step +proj=affine +s11=$s +s12=$c +s21=$mc +s22=$s)"
+  done
+}
+{
+  echo "# LSR on GRS80: head lon0 lat0 h0 az; lon lat h -> x y z"
+  lsr_rows 10 47 500 90 "10.5 47.2 1200" "9.9 46.95 300" "10 47 500" "12 48 0" "10 47 100000"
+  lsr_rows -75.5 39.8 -30 30 "-75.4 39.9 10" "-76 39 2000" "-75.5 39.8 -30"
+  lsr_rows 151 -33.9 50 -120 "151.2 -33.8 60" "150 -35 800"
+  lsr_rows 0 89.5 0 0 "180 89.9 0" "90 89 100"
+} > "$OUT/lsr.txt"
+
+# Space oblique Mercator of the Landsat orbits: PROJ's lsat. Head: Landsat
+# number, path, a, 1/f; lon lat (deg) -> x y (m). PROJ iterates the
+# transformed longitude only to 1e-7 rad and sums two Fourier terms, so these
+# rows hold to a few centimetres.
+{
+  echo "# Landsat SOM (PROJ lsat): head lsat path a rf; lon lat -> x y"
+  for p in "-100 40" "-120 10" "-90 -30" "-70 60" "-110 25"; do
+    echo "5 30 6378137 298.257222101 $(row som "$p" proj -f %.4f +proj=lsat +lsat=5 +path=30 +ellps=GRS80)"
+  done
+  for p in "-73 40" "-80 20" "-60 50" "-75 -10"; do
+    echo "1 15 6378206.4 294.9786982 $(row som "$p" proj -f %.4f +proj=lsat +lsat=1 +path=15 +ellps=clrk66)"
+  done
+  for p in "10 45" "20 -20" "0 0.5"; do
+    echo "3 200 6378137 298.257222101 $(row som "$p" proj -f %.4f +proj=lsat +lsat=3 +path=200 +ellps=GRS80)"
+  done
+} > "$OUT/som.txt"
