@@ -6,13 +6,14 @@
  *  points always pass through ellipsoidal geographic ones; heights are
  *  converted in geographic coordinates when the other end is geographic or
  *  geocentric, in projected ones between projected and paper kinds.
- *  Deviations: the geocentric steps answer QOR_E_NOT_APPLICABLE until the
- *  library's geocentric routines are linked; the geoid-grid undulation
- *  model likewise; two distinct systems are not transformed yet.
+ *  Deviations: the geoid-grid undulation model answers QOR_E_NOT_APPLICABLE
+ *  until the grid models are linked; two distinct systems are not
+ *  transformed yet.
  */
 #include "engine/engine_internal.h"
 #include "engine/proj_engine.h"
 #include "engine/transform.h"
+#include "platform/cg/cg_geod.h"
 
 using namespace qor_engine;
 
@@ -74,45 +75,22 @@ void run_step(std::uint8_t st, cs_rec* r, std::int32_t n, const point_rec* in, p
   }
 }
 
-// Heights by the constant undulation: sign +1 orthometric to ellipsoidal.
-void undulate(cs_rec* r, std::int16_t flag, double sign, std::int32_t n, const point_rec* in,
-              point_rec* out, qor_status* s) {
-  *s = QOR_S_SUCCESS;
-  if (flag != 0 && flag != 1) {
-    *s = QOR_E_NOT_APPLICABLE;
-    return;
-  }
-  if (r->undul_model < 0 || r->undul_model > 2) {
-    *s = QOR_E_UNDUL_MODEL;
-    return;
-  }
-  if (r->undul_model == 2) {  // geoid grid: not linked yet
-    *s = QOR_E_NOT_APPLICABLE;
-    return;
-  }
-  copy_points(n, in, out);
-  if (r->undul_model == 1)
-    for (std::int32_t i = 0; i < n; ++i) out[i].z += sign * r->undulation;
-}
-
 }  // namespace
 
-void QORortho_to_ellip(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
-                       point_rec* out, qor_status* status) {
-  undulate(rec, flag, +1.0, count, in, out, status);
+// QORortho_to_ellip and QORellip_to_ortho: geoid.cpp.
+
+void QORxyz_to_llh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                   qor_status* status) {
+  qor_status s = QOR_S_SUCCESS;
+  CGxyz_to_llh(rec->a, rec->ecc, count, in, out, &s);
+  *status = qor_ok(s) ? QOR_S_SUCCESS : QOR_E_NOT_APPLICABLE;
 }
 
-void QORellip_to_ortho(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
-                       point_rec* out, qor_status* status) {
-  undulate(rec, flag, -1.0, count, in, out, status);
-}
-
-void QORxyz_to_llh(cs_rec*, std::int32_t, const point_rec*, point_rec*, qor_status* status) {
-  *status = QOR_E_NOT_APPLICABLE;  // the library's geocentric routines are not linked yet
-}
-
-void QORllh_to_xyz(cs_rec*, std::int32_t, const point_rec*, point_rec*, qor_status* status) {
-  *status = QOR_E_NOT_APPLICABLE;  // the library's geocentric routines are not linked yet
+void QORllh_to_xyz(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                   qor_status* status) {
+  qor_status s = QOR_S_SUCCESS;
+  CGllh_to_xyz(rec->a, rec->ecc, count, in, out, &s);
+  *status = qor_ok(s) ? QOR_S_SUCCESS : QOR_E_NOT_APPLICABLE;
 }
 
 void QORenh_to_pu(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,

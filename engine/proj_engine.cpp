@@ -3,8 +3,8 @@
  *  Source: the calling conventions of the coordinate-geometry library's
  *  projection families (platform/cg/cg_proj_a.h, cg_proj_b.h); each case
  *  passes the record's fields and the derived constants at their offsets.
- *  Deviations: the algorithms 9, 32, 36, 38, 40, 42, 44, 45 and 47 have no
- *  library routines here yet; they answer QOR_E_NOT_APPLICABLE
+ *  Deviations: the algorithms 9, 36, 40, 42, 44 and 45 have no library
+ *  routines here yet; they answer QOR_E_NOT_APPLICABLE
  *  (constants, forward, inverse) and their scale route fails with it.
  *  Accuracy: that of the library routines; the engine adds only the scaling
  *  by r (one multiplication) and the prime-meridian offset.
@@ -13,12 +13,14 @@
 #include "engine/proj_engine.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <new>
 
 #include "engine/engine_internal.h"
 #include "engine/robinson.h"
 #include "engine/transform.h"
+#include "model/sphere_params.h"
 #include "platform/cg/cg_proj_a.h"
 #include "platform/cg/cg_proj_b.h"
 #include "platform/cg/cg_proj_special.h"
@@ -160,6 +162,33 @@ qor_status constants(cs_rec& r, qor_status st) {
     case 46:
       CGeckertIV_c(r.lat0, slot<400>(r), &s);
       break;
+    case 32: {
+      cs_tp_lsr& l = r.type_prm.lsr;
+      CGlsr_c(l.lsr_in_type, r.a, r.ecc, r.lon0, r.lat0, l.h0, &l.Az, slot<1120>(r), slot<1128>(r),
+              slot<1136>(r), l.lonP1, l.latP1, l.h1, l.lonP2, l.latP2, l.h2, slot<1048>(r), &s);
+      break;
+    }
+    case 38: {
+      double A[3] = {0, 0, 0}, B[3] = {0, 0, 0};
+      CGchamtri_c(QORproj_forward, &r, r.type_prm.chamtri.chamtri_in_type, r.ecc, slot<1040>(r), A,
+                  B, slot<1112>(r), &r.lon0, &r.lat0, &r.type_prm.chamtri.Az, &s);
+      QORcs_set_f64<312>(r, B[0]);
+      QORcs_set_f64<320>(r, B[1]);
+      QORcs_set_f64<328>(r, B[2]);
+      QORcs_set_f64<336>(r, A[0]);
+      QORcs_set_f64<344>(r, A[1]);
+      QORcs_set_f64<352>(r, A[2]);
+      break;
+    }
+    case 47: {
+      cs_tp_som& m = r.type_prm.som;
+      double* k = r.som_consts;
+      double(*t)[50] = r.som_tables;
+      CGsom_c(r.ecc, m.i, m.P2byP1, m.e_orbit, m.arg_perig, m.fourier, m.simpson, &k[0], &k[1],
+              &k[2], &k[3], &k[4], t[0], t[1], t[2], t[3], t[4], t[5], &k[5], &k[6], &k[7], &k[8],
+              &k[9], &k[10], &k[11], &k[12], &s);
+      break;
+    }
     case 37: case 49:
       (r.proj_alg == 37 ? CGo_lam_c : CGkrovak_c)(
           r.ecc, r.lon0, r.lat0, val<312>(r), val<320>(r), val<408>(r),
@@ -167,7 +196,7 @@ qor_status constants(cs_rec& r, qor_status st) {
           slot<1032>(r), slot<1040>(r), slot<416>(r), slot<352>(r), slot<344>(r), slot<360>(r),
           slot<384>(r), slot<392>(r), &s);
       break;
-    // 9, 32, 36, 38, 40, 42, 44, 45, 47: no library routines yet.
+    // 9, 36, 40, 42, 44, 45: no library routines yet.
     // 7, 10, 16, 21, 30, 33, 43, 48 and values outside 1..49: refused.
     default:
       s = QOR_E_NOT_APPLICABLE;
@@ -274,6 +303,21 @@ bool forward_lib(cs_rec& r, std::int32_t n, const point_rec* in, point_rec* out,
     case 46:
       CGeckertIV_f(r.lon0, val<400>(r), n, in, out, s);
       return true;
+    case 32:  // all three coordinates
+      CGlsr_f(r.a, r.ecc, val<1120>(r), val<1128>(r), val<1136>(r), slot<1048>(r), n, in, out, s);
+      return true;
+    case 38:
+      CGchamtri_f(r.ecc, slot<1040>(r), slot<336>(r), slot<312>(r), slot<1112>(r), n, in, out, s);
+      return true;
+    case 47: {
+      const cs_tp_som& m = r.type_prm.som;
+      const double* k = r.som_consts;
+      const double(*t)[50] = r.som_tables;
+      CGsom_f(m.orbit_offset, m.som_hemi, m.fourier, r.lon0, r.ecc, m.i, m.P2byP1, m.e_orbit,
+              m.arg_perig, k[0], k[1], k[2], k[3], k[4], t[0], t[1], t[2], t[3], t[4], t[5], k[5],
+              k[6], k[7], k[8], k[9], k[10], k[11], k[12], n, in, out, m.som_orbit_given, s);
+      return true;
+    }
     case 37: case 49:
       CGo_lam_f(r.ecc, r.lon0, val<1024>(r), val<352>(r), val<344>(r), val<360>(r), val<1032>(r),
                 val<1040>(r), val<408>(r), val<416>(r), val<384>(r), val<392>(r), n, in, out, s);
@@ -378,12 +422,27 @@ void inverse_lib(cs_rec& r, std::int32_t n, const point_rec* in, point_rec* out,
     case 46:
       CGeckertIV_i(r.lon0, val<400>(r), n, in, out, s);
       return;
+    case 32: {
+      const double za = r.srf * r.a;
+      for (std::int32_t i = 0; i < n; ++i) out[i] = point_rec{in[i].x, in[i].y, in[i].z / za};
+      CGlsr_i(r.a, r.ecc, val<1120>(r), val<1128>(r), val<1136>(r), slot<1048>(r), n, out, out, s);
+      return;
+    }
     case 37: case 49:
       CGo_lam_i(r.ecc, r.lon0, val<1024>(r), val<352>(r), val<344>(r), val<360>(r), val<1032>(r),
                 val<1040>(r), val<408>(r), val<416>(r), val<384>(r), val<392>(r), n, in, out, s);
       return;
+    case 47: {
+      const cs_tp_som& m = r.type_prm.som;
+      const double* k = r.som_consts;
+      const double(*t)[50] = r.som_tables;
+      CGsom_i(m.fourier, r.lon0, r.ecc, m.i, m.P2byP1, m.e_orbit, m.arg_perig, k[0], k[1], k[2],
+              k[3], k[4], t[0], t[1], t[2], t[3], t[4], t[5], k[5], k[6], k[7], k[8], k[9], k[10],
+              k[11], k[12], n, in, out, m.som_orbit_given, s);
+      return;
+    }
     // No library routines yet.
-    case 9: case 32: case 36: case 40: case 42: case 44: case 45: case 47:
+    case 9: case 36: case 40: case 42: case 44: case 45:
       *s = QOR_E_NOT_APPLICABLE;
       return;
     default:  // 17, 18, 34, 38, 7, 10, 16, 21, 30, 43, 48, others: iterative inverse
@@ -514,9 +573,10 @@ void QORcalc_cs_constants(cs_rec* rec, std::int16_t mode, qor_status* status) {
   }
   cs_rec& r = *rec;
   qor_status st = QOR_S_SUCCESS;
-  // The sphere radius is re-derived from spher_model by the sphere-model
-  // key-in of the model, which this library does not link yet: R is used as
-  // stored.
+  // R follows the sphere model: the model's own key-in re-applies it.
+  char text[QOR_PARAM_TEXT_SIZE];
+  std::snprintf(text, sizeof text, "%d", int(r.spher_model));
+  QORkey_in_spher_model(text, rec, &st);
   QORcs_set_f64<88>(r, r.lon0);
   QORcs_set_f64<96>(r, r.lat0);
   QORcs_set_f64<328>(r, r.lon0);

@@ -210,26 +210,30 @@ TEST(ProjEngineRules, NewZealandScaleRadiusCarriesTheGridFactor) {
 }
 
 TEST(ProjEngineRules, SphereProjectionsScaleBySphereRadius) {
+  // Sphere model 4 keeps the keyed radius; model 0 re-applies R = a.
   cs_rec r = make_rec(28, WGS84, 0, 0, 0.5, 0, 0);
+  r.spher_model = 4;
   r.R = 6371007.0;
   qor_status st = 0;
   QORcalc_cs_constants(&r, QOR_CONST_SECONDARY, &st);
   EXPECT_EQ(r.scale_matrix[0], 0.5 * 6371007.0);
+  r.spher_model = 0;
+  QORcalc_cs_constants(&r, QOR_CONST_SECONDARY, &st);
+  EXPECT_EQ(r.R, WGS84.a);
+  EXPECT_EQ(r.scale_matrix[0], 0.5 * WGS84.a);
   cs_rec t = make_rec(8, WGS84, 0, 0, 0.9996, 0, 0);
   QORcalc_cs_constants(&t, QOR_CONST_SECONDARY, &st);
   EXPECT_EQ(t.scale_matrix[0], 0.9996 * WGS84.a);
 }
 
 TEST(ProjEngineRules, GeocentricSystemScalesAreExactlyOne) {
-  // Geocentric design points reach geographic ones through the library's
-  // geocentric routines; without them the call reports the failure.
   cs_rec r = make_rec(17, WGS84, 0, 0, 1.0, 0, 0);
   qor_status st = 0;
   QORcalc_cs_constants(&r, QOR_CONST_PRIMARY, &st);
   const point_rec d[] = {{6378137e3, 0, 0}, {0, 6378137e3, 1e6}};
   point_rec k[2];
   QORcalc_point_scales(&r, 2, d, k, &st);
-  if (!qor_ok(st)) GTEST_SKIP() << "geocentric routines not linked";
+  ASSERT_TRUE(qor_ok(st));
   for (const auto& p : k) {
     EXPECT_EQ(p.x, 1.0);
     EXPECT_EQ(p.y, 1.0);

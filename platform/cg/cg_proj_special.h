@@ -94,6 +94,32 @@ void CGllh_to_lsr(double a, double ecc, double srf, double lonO, double latO, do
 void CGlsr_to_llh(double a, double ecc, double srf, double lonO, double latO, double hO,
                   std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
 
+// ---- Chamberlin trimetric (type 38) -------------------------------------
+//
+// Three control points P1..P3 (points: nine doubles, longitude, latitude
+// and a spare value each) are placed in the plane as a triangle whose sides
+// are their great-circle distances; a point's image is the mean of the three
+// pairwise intersections of the circles about the control points' images
+// with radii the point's distances to them (each on the side the point lies
+// on). The sphere is that of radius a with the geodetic latitudes; ecc is not
+// used (the projection is a small-scale compromise).
+//   in_type 1: lon0, lat0 map to (0, 0) and the plane's x axis leaves it at
+//   the ground azimuth az. in_type 0: the triangle's centroid is (0, 0) with
+//   x from P1 towards P2, and lon0, lat0, az receive that centre and the
+//   ground azimuth of x there (found with the program's forward `fn` on
+//   `rec`, whose constants at c1112 and points are then already the new ones).
+// Outputs: A the sides (d23, d31, d12, radians), B the plane triangle's
+// angles at P1, P2, P3; c1112 ten doubles: the control points' plane
+// positions (x1, y1, x2, y2, x3, y3), the orientation (+1 when P1, P2, P3
+// run anticlockwise), three zeros. The forward reads the points and c1112;
+// A and B are for information.
+void CGchamtri_c(cg_point_fn fn, cs_rec* rec, std::int16_t in_type, double ecc, double* points,
+                 double* A, double* B, double* c1112, double* lon0, double* lat0, double* az,
+                 qor_status* status);
+void CGchamtri_f(double ecc, const double* points, const double* A, const double* B,
+                 const double* c1112, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+
 // ---- space oblique Mercator (types 47, 48) -------------------------------
 //
 // Circular orbit of inclination i and period ratio P2byP1 about the

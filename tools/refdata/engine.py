@@ -4,7 +4,9 @@ the coordinate-system record (constants, forward with plane scaling, false
 origin).
 
 Runs PROJ's `proj` (Debian proj-bin) once per case and writes
-engine/tests/data/engine_ref.tsv. Each row: case name, lon and lat in
+engine/tests/data/engine_ref.tsv (and, with cs2cs, the geocentric
+coordinates of engine_geocent.tsv; with GeographicLib's GeodSolve the
+geodesics of engine_geodesic.tsv). Each row: case name, lon and lat in
 degrees, E and N in metres as printed by the tool, and the exact command
 that produced it.
 
@@ -38,6 +40,40 @@ CASES = [
 ]
 
 
+# Geocentric coordinates of geographic points (lon, lat, h).
+GEOCENT_CMD = ["cs2cs", "-f", "%.6f", "+proj=longlat", "+ellps=WGS84", "+to", "+proj=geocent",
+               "+ellps=WGS84"]
+GEOCENT_PTS = [(0.0, 0.0, 0.0), (7.5, 46.9, 550.0), (-122.4, 37.8, -30.0), (140.0, -89.0, 1000.0)]
+GEOCENT_OUT = os.path.join(os.path.dirname(OUT), "engine_geocent.tsv")
+
+
+def geocent():
+    inp = "".join(f"{lon!r} {lat!r} {h!r}\n" for lon, lat, h in GEOCENT_PTS)
+    res = subprocess.run(GEOCENT_CMD, input=inp, capture_output=True, text=True, check=True)
+    with open(GEOCENT_OUT, "w") as f:
+        f.write("# lon\tlat\th\tX\tY\tZ\tcommand (input: lon lat h on stdin)\n")
+        for (lon, lat, h), line in zip(GEOCENT_PTS, res.stdout.strip().splitlines()):
+            x, y, z = line.split()
+            f.write(f"{lon!r}\t{lat!r}\t{h!r}\t{x}\t{y}\t{z}\t{' '.join(GEOCENT_CMD)}\n")
+
+
+# Inverse geodesics on WGS 84 (GeographicLib's GeodSolve).
+GEOD_CMD = ["GeodSolve", "-i", "-p", "9"]
+GEOD_PAIRS = [(40.6, -73.8, 49.01666667, 2.55), (-33.9, 151.2, 51.47, -0.45),
+              (0.0, 0.0, 0.5, 179.5)]
+GEOD_OUT = os.path.join(os.path.dirname(OUT), "engine_geodesic.tsv")
+
+
+def geodesics():
+    inp = "".join(f"{a!r} {b!r} {c!r} {d!r}\n" for a, b, c, d in GEOD_PAIRS)
+    res = subprocess.run(GEOD_CMD, input=inp, capture_output=True, text=True, check=True)
+    with open(GEOD_OUT, "w") as f:
+        f.write("# lat1\tlon1\tlat2\tlon2\tazi1\tazi2\ts12\tcommand (input: lat1 lon1 lat2 lon2)\n")
+        for (a, b, c, d), line in zip(GEOD_PAIRS, res.stdout.strip().splitlines()):
+            z1, z2, s12 = line.split()
+            f.write(f"{a!r}\t{b!r}\t{c!r}\t{d!r}\t{z1}\t{z2}\t{s12}\t{' '.join(GEOD_CMD)}\n")
+
+
 def main():
     rows = []
     for name, pstr, pts in CASES:
@@ -50,6 +86,8 @@ def main():
     with open(OUT, "w") as f:
         f.write("# case\tlon\tlat\tE\tN\tcommand (input: lon lat in degrees on stdin)\n")
         f.write("\n".join(rows) + "\n")
+    geocent()
+    geodesics()
 
 
 if __name__ == "__main__":

@@ -76,3 +76,19 @@ lsr_rows() {
     echo "3 200 6378137 298.257222101 $(row som "$p" proj -f %.4f +proj=lsat +lsat=3 +path=200 +ellps=GRS80)"
   done
 } > "$OUT/som.txt"
+
+# Chamberlin trimetric on the unit sphere: PROJ's chamb. Head: the control
+# points lon1 lat1 lon2 lat2 lon3 lat3 (deg); lon lat -> x y. PROJ places the
+# plane otherwise; the tests compare distances between images.
+{
+  echo "# Chamberlin trimetric (PROJ chamb), R = 1: head lon1 lat1 lon2 lat2 lon3 lat3; lon lat -> x y"
+  for p in "-92.7408915389845 10.031901145549" "-150 55" "-35 55" "-90.5 10" "-100 40" "-80 30" \
+           "-120 60" "-60 20" "-75 -30" "-170 70"; do
+    echo "-150 55 -35 55 -90.5 10 $(row chamb "$p" proj -f %.12f +proj=chamb +lon_1=-150 +lat_1=55 \
+      +lon_2=-35 +lat_2=55 +lon_3=-90.5 +lat_3=10 +R=1)"
+  done
+  for p in "20 0" "10 30" "40 -20" "20 -35" "-10 10"; do
+    echo "-17 15 51 12 20 -34 $(row chamb "$p" proj -f %.12f +proj=chamb +lon_1=-17 +lat_1=15 \
+      +lon_2=51 +lat_2=12 +lon_3=20 +lat_3=-34 +R=1)"
+  done
+} > "$OUT/chamb.txt"

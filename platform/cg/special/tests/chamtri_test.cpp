@@ -1,0 +1,106 @@
+// Chamberlin trimetric against PROJ's chamb: the classic placement and the
+// record's default centre and azimuth reproduce PROJ's plane; the centre
+// search goes through the program's forward callback.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/cg/cg_proj_special.h"
+#include "platform/cg/special/tests/ref.h"
+
+using spectest::kDeg;
+
+namespace {
+
+struct cham_rec {
+  double pts[9] = {};
+  double A[3] = {}, B[3] = {}, c1112[10] = {};
+  double lon0 = 0, lat0 = 0, az = 0;
+  int calls = 0;
+};
+
+// The program's forward as the library sees it: the record's constants.
+void forward_cb(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
+                qor_status* status) {
+  auto* r = reinterpret_cast<cham_rec*>(rec);
+  ++r->calls;
+  CGchamtri_f(0, r->pts, r->A, r->B, r->c1112, count, in, out, status);
+}
+
+qor_status make(cham_rec& r, std::int16_t in_type, const double* head) {
+  for (int i = 0; i < 3; ++i) {
+    r.pts[3 * i] = head[2 * i] * kDeg;
+    r.pts[3 * i + 1] = head[2 * i + 1] * kDeg;
+    r.pts[3 * i + 2] = 0;
+  }
+  qor_status s = 0;
+  CGchamtri_c(forward_cb, reinterpret_cast<cs_rec*>(&r), in_type, 0.08, r.pts, r.A, r.B, r.c1112,
+              &r.lon0, &r.lat0, &r.az, &s);
+  return s;
+}
+
+TEST(Chamberlin, ClassicPlacementAgainstProj) {
+  const auto rows = spectest::read_rows("chamb.txt");
+  ASSERT_GE(rows.size(), 12u);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command);
+    cham_rec r;
+    ASSERT_TRUE(qor_ok(make(r, 0, row.head.data())));
+    EXPECT_GT(r.calls, 0);
+    point_rec p{row.in[0] * kDeg, row.in[1] * kDeg, 0};
+    qor_status s = 0;
+    CGchamtri_f(0, r.pts, r.A, r.B, r.c1112, 1, &p, &p, &s);
+    ASSERT_TRUE(qor_ok(s));
+    EXPECT_NEAR(p.x, row.out[0], 1.6e-10);  // 1 mm at the Earth's radius
+    EXPECT_NEAR(p.y, row.out[1], 1.6e-10);
+  }
+}
+
+TEST(Chamberlin, ClassicPlacementGivesTheDefaultCentreAndTheAzimuthFormReproducesIt) {
+  // The North American default: control points (-150, 55), (-35, 55),
+  // (-90.5, 10) with the centre (-92.7408915389845, 10.031901145549).
+  const double head[6] = {-150, 55, -35, 55, -90.5, 10};
+  cham_rec r;
+  ASSERT_TRUE(qor_ok(make(r, 0, head)));
+  EXPECT_NEAR(r.lon0, -92.7408915389845 * kDeg, 1e-11);
+  EXPECT_NEAR(r.lat0, 10.031901145549 * kDeg, 1e-11);
+  // The azimuth form with the centre and azimuth found puts the plane where
+  // PROJ has it, without calling back.
+  cham_rec q;
+  q.lon0 = r.lon0;
+  q.lat0 = r.lat0;
+  q.az = r.az;
+  ASSERT_TRUE(qor_ok(make(q, 1, head)));
+  EXPECT_EQ(q.calls, 0);
+  for (const auto& row : spectest::read_rows("chamb.txt")) {
+    if (row.head[0] != -150) continue;
+    SCOPED_TRACE(row.command);
+    point_rec p{row.in[0] * kDeg, row.in[1] * kDeg, 0};
+    qor_status s = 0;
+    CGchamtri_f(0, q.pts, q.A, q.B, q.c1112, 1, &p, &p, &s);
+    EXPECT_NEAR(p.x, row.out[0], 1.6e-10);
+    EXPECT_NEAR(p.y, row.out[1], 1.6e-10);
+  }
+  // Sides and angles of the plane triangle.
+  EXPECT_NEAR(q.B[0] + q.B[1] + q.B[2], M_PI, 1e-12);
+  EXPECT_NEAR(std::hypot(q.c1112[2] - q.c1112[0], q.c1112[3] - q.c1112[1]), q.A[2], 1e-12);
+}
+
+TEST(Chamberlin, DegenerateControlPointsAreRefused) {
+  cham_rec r;
+  const double same[6] = {10, 20, 10, 20, 30, 40};
+  EXPECT_EQ(make(r, 0, same), CG_E_SPECIAL_PARAMS);
+  const double line[6] = {0, 0, 20, 0, 40, 0};  // on the equator
+  EXPECT_EQ(make(r, 0, line), CG_E_SPECIAL_PARAMS);
+  const double anti[6] = {0, 0, 180, 0, 90, 30};
+  EXPECT_EQ(make(r, 0, anti), CG_E_SPECIAL_PARAMS);
+  const double ok[6] = {-150, 55, -35, 55, -90.5, 10};
+  ASSERT_TRUE(qor_ok(make(r, 0, ok)));
+  point_rec p{std::nan(""), 0, 0};
+  qor_status s = 0;
+  CGchamtri_f(0, r.pts, r.A, r.B, r.c1112, 1, &p, &p, &s);
+  EXPECT_EQ(s, CG_E_SPECIAL_DOMAIN);
+  EXPECT_EQ(p.x, HUGE_VAL);
+}
+
+}  // namespace
