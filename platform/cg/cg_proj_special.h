@@ -1,17 +1,19 @@
 /*  Coordinate-geometry library: special projection families.
  *
- *  Oblique Lambert conformal conic and Krovak, local space rectangular (and
- *  the local horizontal frame), space oblique Mercator with the satellite
- *  catalogue "satell.pf".
+ *  Oblique Lambert conformal conic and Krovak, double stereographic, Laborde,
+ *  IMW modified polyconic, Chamberlin trimetric, general perspective, local
+ *  space rectangular (and the local horizontal frame), space oblique
+ *  Mercator with the satellite catalogue "satell.pf". The tests compare them
+ *  with PROJ output recorded by tools/refdata/special.sh.
  *
  *  Point routines follow cg_common.h: (.., count, in, out, status). A point
  *  at or beyond a singular point, or outside the domain, gets HUGE_VAL in x
  *  and y (and z for the local space routines) and the call returns that
  *  failure; the other points are still computed.
  *
- *  Plane coordinates are normalised: the oblique Lambert and the Krovak by
- *  the radius of the Gaussian sphere the program scales them with (srf R),
- *  the local space rectangular x and y by a, the space oblique Mercator by a.
+ *  Plane coordinates are normalised by the radius the program scales them
+ *  with: the Gaussian radius R for the oblique Lambert, the Krovak, the
+ *  double stereographic and the Laborde (srf R); a for the others (srf a).
  */
 #pragma once
 
@@ -65,6 +67,80 @@ void CGo_lam_f(double ecc, double lon0, double c1024, double c352, double c344, 
 void CGo_lam_i(double ecc, double lon0, double c1024, double c352, double c344, double c360,
                double c1032, double c1040, double az, double c416, double c384, double c392,
                std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
+
+// ---- double stereographic (type 42) -------------------------------------
+//
+// The ellipsoid mapped conformally onto Gauss's sphere at lat0, then the
+// oblique stereographic projection of that sphere about the origin's image;
+// plane coordinates in units of the sphere's radius (the Gaussian radius at
+// lat0 the program scales with). The antipode of the origin is singular.
+// Constants: c360 the Gauss exponent, c384 the Gauss factor, c392 the
+// conformal latitude of the origin, c344 its sine, c400 its cosine, c352 2.
+void CGstereo3_c(double ecc, double lat0, double* c360, double* c384, double* c392, double* c344,
+                 double* c400, double* c352, qor_status* status);
+void CGstereo3_f(double ecc, double lon0, double c360, double c384, double c392, double c344,
+                 double c400, double c352, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+void CGstereo3_i(double ecc, double lon0, double c360, double c384, double c392, double c344,
+                 double c400, double c352, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+
+// ---- Laborde oblique Mercator (type 45) ---------------------------------
+//
+// Gauss's conformal sphere at lat0 (isometric constants B and C), the
+// sphere rotated so that the origin lies on the oblique equator, Mercator of
+// the rotated sphere, then Laborde's complex cubic correction for the
+// azimuth az of the initial line: w = H + G H^3, H = -L' + i ln tan(pi/4 +
+// P'/2), G = (1 - cos 2az + i sin 2az)/12; x = Im w, y = Re w in units of the
+// Gaussian radius at lat0. The scale routine takes R/a and srf and writes
+// k = h and s = k^2 (conformal).
+// Constants used: c368 B, c376 C, c344 sin and c400 cos of the origin's
+// spherical latitude, c312 Re G, c320 Im G; c352 that latitude, c360 az,
+// c384 and c392 cos 2az and sin 2az, c416 the inverse's tolerance (1e-15),
+// scratch, c1024..c1040 and c328, c336 written 0.
+void CGlaborde_c(double ecc, double lon0, double lat0, double az, double* c416, double* c368,
+                 double* c376, double* scratch, double* c344, double* c352, double* c360,
+                 double* c384, double* c392, double* c400, double* c1024, double* c1032,
+                 double* c1040, double* c312, double* c320, double* c328, double* c336,
+                 qor_status* status);
+void CGlaborde_f(double ecc, double lon0, double c368, double c376, double c344, double c352,
+                 double c360, double c384, double c392, double c400, double c312, double c320,
+                 std::int32_t count, const point_rec* in, point_rec* out, qor_status* status);
+void CGlaborde_i(double ecc, double lon0, double c416, double c368, double c376, double c344,
+                 double c400, double c1024, double c1032, double c1040, std::int16_t flag,
+                 double c312, double c320, double c328, double c336, std::int32_t count,
+                 const point_rec* in, point_rec* out, qor_status* status);
+void CGlaborde_s(double ecc, double lon0, double c368, double c376, double R_by_a, double c344,
+                 double c352, double c360, double c384, double c392, double c400, double c312,
+                 double c320, double srf, std::int32_t count, const point_rec* in, point_rec* out,
+                 qor_status* status);
+
+// ---- modified polyconic of the International Map of the World (type 36) -
+//
+// One sheet from the parallel lat0 to lat0 + 4 deg, central meridian lon0,
+// origin (lon0, lat0) at (0, 0). The two edge parallels are the polyconic's
+// circles (radius N cot phi, true to scale); the meridians are straight
+// lines between their points on the edge parallels; the meridians lon0 +- d
+// are true to scale (d = 2 deg for sheets within 60 deg of the equator, 4 deg
+// up to 76 deg, 8 deg beyond); every other parallel is the circle of radius
+// N cot phi about the central meridian through the point of latitude phi on
+// the true-scale meridian (at its meridian arc). Plane coordinates /a.
+// Constants: c368 and c376 the edge parallels, c312 d, c392 the y of the
+// northern edge on the central meridian (/a), c400 and c408 the meridian
+// arcs of the edges (/a), c416 the third flattening n.
+void CGIMWmodPoly_c(double ecc, double lon0, double lat0, double* c368, double* c376,
+                    double* c312, double* c392, double* c400, double* c408, double* c416,
+                    qor_status* status);
+void CGIMWmodPoly_f(double ecc, double lon0, double lat0, double c368, double c376, double c312,
+                    double c392, double c400, double c408, double c416, std::int32_t count,
+                    const point_rec* in, point_rec* out, qor_status* status);
+void CGIMWmodPoly_i(double ecc, double lon0, double lat0, double c368, double c376, double c312,
+                    double c392, double c400, double c408, double c416, std::int32_t count,
+                    const point_rec* in, point_rec* out, qor_status* status);
+// The sheet of (lon0, lat0): the true-scale meridians lon0 - d and lon0 + d
+// and the edge parallels lat0 and lat0 + 4 deg.
+void CGIMWmodP_stp(double lon0, double lat0, double* lon_a, double* lon_b, double* lat_a,
+                   double* lat_b, qor_status* status);
 
 // ---- local space rectangular (type 32) ----------------------------------
 //
@@ -157,6 +233,30 @@ void CGsom_i(std::int16_t fourier, double lon0, double ecc, double incl, double 
              double k1592, double k1600, double k1608, double k1616, double k1624, double k1632,
              std::int32_t count, const point_rec* in, point_rec* out, std::int16_t som_orbit_given,
              qor_status* status);
+
+// ---- general perspective (type 40) ---------------------------------------
+//
+// A camera at the perspective centre (lon0, lat0, hpp + foc) on the
+// ellipsoid's normal; the picture plane lies foc below it along the camera
+// axis (so at height hpp for a vertical camera). The attitude is tilt,
+// swing and azimuth of the principal plane about the local horizontal
+// frame (east, north, up) at the centre's foot, with the photogrammetric
+// rotation matrix M of the attitude conversions of cg_zone.h (tilt 0,
+// swing 180 deg, azimuth 0 is a vertical camera with x east and y north). Image coordinates: x = -foc u1/u3, y = -foc
+// u2/u3 with u = M (point - centre) in that frame, written /a. The forward
+// takes the point's height from z; a point not in front of the camera
+// fails (CG_E_SPECIAL_DOMAIN). The inverse intersects the ray with the
+// surface at the height in z (a ray that misses it fails).
+// Constants: c344 the prime-vertical radius of curvature at lat0, c352 the
+// centre's height hpp + foc.
+void CGpersp_c(double a, double ecc, double lat0, double hpp, double foc, double* c344,
+               double* c352, qor_status* status);
+void CGpersp_f(double a, double ecc, double lon0, double lat0, double hpp, double foc, double c344,
+               double c352, double az_up_tilt, double tilt, double swing, std::int32_t count,
+               const point_rec* in, point_rec* out, qor_status* status);
+void CGpersp_i(double a, double ecc, double lon0, double lat0, double hpp, double foc, double c344,
+               double c352, double az_up_tilt, double tilt, double swing, std::int32_t count,
+               const point_rec* in, point_rec* out, qor_status* status);
 
 // ---- satellites of the space oblique Mercator ("satell.pf") ------------
 //

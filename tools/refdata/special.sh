@@ -92,3 +92,70 @@ lsr_rows() {
       +lon_2=51 +lat_2=12 +lon_3=20 +lat_3=-34 +R=1)"
   done
 } > "$OUT/chamb.txt"
+
+# Vertical camera over a sphere: PROJ's near-side perspective (the tangent
+# plane at the nadir seen from height h). Head: lon0 lat0 h R; lon lat -> x y.
+{
+  echo "# Near-side perspective (PROJ nsper): head lon0 lat0 h R; lon lat -> x y"
+  for p in "-100 40" "-98 41" "-103 38.5" "-100 45" "-90 30"; do
+    echo "-100 40 1000000 6371000 $(row nsper "$p" proj -f %.6f +proj=nsper +h=1000000 +lon_0=-100 +lat_0=40 +R=6371000)"
+  done
+  for p in "15 -33.5" "15.2 -34" "14.7 -33.9"; do
+    echo "15 -34 5000 6371000 $(row nsper "$p" proj -f %.6f +proj=nsper +h=5000 +lon_0=15 +lat_0=-34 +R=6371000)"
+  done
+} > "$OUT/nsper.txt"
+
+# Double stereographic: PROJ's sterea (Gauss's sphere, then the oblique
+# stereographic), k 1. Head: lon0 lat0 a rf; lon lat -> x y (m).
+{
+  echo "# Double stereographic (PROJ sterea): head lon0 lat0 a rf; lon lat -> x y"
+  for p in "5.387638889 52.156160556" "3.5 51.0" "7.2 53.5" "5.387638889 52.156160556" "-20 70" "40 10"; do
+    echo "5.387638889 52.156160556 6377397.155 299.1528128 $(row sterea "$p" proj -f %.6f +proj=sterea \
+      +lat_0=52.156160556 +lon_0=5.387638889 +k=1 +x_0=0 +y_0=0 +ellps=bessel)"
+  done
+  for p in "-66.5 46.5" "-64 45" "-68 48"; do
+    echo "-66.5 46.5 6378137 298.257222101 $(row sterea "$p" proj -f %.6f +proj=sterea +lat_0=46.5 \
+      +lon_0=-66.5 +k=1 +x_0=0 +y_0=0 +ellps=GRS80)"
+  done
+  for p in "20 -40" "25 -35"; do
+    echo "20 -40 6378137 298.257222101 $(row sterea "$p" proj -f %.6f +proj=sterea +lat_0=-40 \
+      +lon_0=20 +k=1 +x_0=0 +y_0=0 +ellps=GRS80)"
+  done
+} > "$OUT/sterea.txt"
+
+# Laborde grid of Madagascar: PROJ's labrd (false origin and k 0.9995
+# removed: x_0 = y_0 = 0, k_0 = 1). Head: lon0 lat0 az a rf; lon lat -> x y (m);
+# a second column set with +proj=labrd -S gives the scale factor.
+{
+  echo "# Laborde (PROJ labrd, k 1, no false origin): head lon0 lat0 az a rf; lon lat -> x y"
+  for p in "46.437229166667 -18.9" "44.457555555556 -16.192527777778" "47.5 -25.0" "49.3 -12.0" \
+           "43.6 -22.5" "50.5 -15.5"; do
+    echo "46.437229166667 -18.9 18.9 6378388 297 $(row labrd "$p" proj -f %.6f +proj=labrd \
+      +lat_0=-18.9 +lon_0=46.437229166667 +azi=18.9 +k_0=1 +x_0=0 +y_0=0 +ellps=intl)"
+  done
+} > "$OUT/labrd.txt"
+{
+  for p in "46.0 -17.0" "45.5 -21.0" "47.2 -19.5"; do
+    echo "46.437229166667 -18.9 18.9 6378388 297 $(row labrd "$p" proj -f %.6f +proj=labrd \
+      +lat_0=-18.9 +lon_0=46.437229166667 +azi=18.9 +k_0=1 +x_0=0 +y_0=0 +ellps=intl)"
+  done
+} >> "$OUT/labrd.txt"
+
+# IMW modified polyconic: PROJ's imw_p for one sheet (lat_1 = lat0, lat_2 =
+# lat0 + 4, the true-scale meridian PROJ's default for the band). Head: lon0
+# lat0 a rf; lon lat -> x y (m).
+{
+  echo "# IMW modified polyconic (PROJ imw_p): head lon0 lat0 a rf; lon lat -> x y"
+  for p in "0 40" "2 44" "3 42" "-3 40.5" "1.2 43.1" "-2.5 44"; do
+    echo "0 40 6378137 298.257222101 $(row imw_p "$p" proj -f %.6f +proj=imw_p +lat_1=40 +lat_2=44 +lon_0=0 +ellps=GRS80)"
+  done
+  for p in "30 -24" "27 -20" "33 -21.5"; do
+    echo "30 -24 6378137 298.257222101 $(row imw_p "$p" proj -f %.6f +proj=imw_p +lat_1=-24 +lat_2=-20 +lon_0=30 +ellps=GRS80)"
+  done
+  for p in "100 64" "106 67.5" "94 66"; do
+    echo "100 64 6378137 298.257222101 $(row imw_p "$p" proj -f %.6f +proj=imw_p +lat_1=64 +lat_2=68 +lon_0=100 +ellps=GRS80)"
+  done
+  for p in "10 0" "13 3" "7 2"; do
+    echo "10 0 6378137 298.257222101 $(row imw_p "$p" proj -f %.6f +proj=imw_p +lat_1=0 +lat_2=4 +lon_0=10 +ellps=GRS80)"
+  done
+} > "$OUT/imw_p.txt"
