@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cg/cg_proj_a.h"
+#include "platform/cg/tests/refdata.h"
 
 namespace projtest {
 
@@ -51,10 +52,8 @@ struct Row {
 
 inline std::vector<Row> load_rows(const char* file, std::string_view command) {
   std::vector<Row> rows;
-  std::ifstream in(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/" + file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
+  for (const std::string& line :
+       cgtest::data_lines(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/" + file)) {
     const auto tab = line.find('\t');
     if (line.compare(0, tab, command) != 0 || tab != command.size()) continue;
     std::istringstream ss(line.substr(tab + 1));
