@@ -45,6 +45,23 @@ struct Bound {
   double srf = 1, lon0 = 0, lat0 = 0;
 };
 
+// The frame of a binding: ellipsoid, scale factor srf (r = srf a), false
+// easting and northing, origin in degrees. The family's constants and
+// routines are the binder's to fill in.
+inline Bound frame(const Ellipsoid& el, double lon0_deg, double lat0_deg, double srf, double fe,
+                   double fn) {
+  Bound b;
+  b.a = el.a;
+  b.ecc = el.ecc();
+  b.srf = srf;
+  b.r = srf * el.a;
+  b.fe = fe;
+  b.fn = fn;
+  b.lon0 = lon0_deg * kDeg;
+  b.lat0 = lat0_deg * kDeg;
+  return b;
+}
+
 struct Row {
   double lon, lat, E, N, k, h, s;
   bool has_scale;
