@@ -27,15 +27,23 @@ inline double wrap_lon(double d) {
 // Latitude inside [-pi/2, pi/2], allowing rounding of a few ulps at the poles.
 inline bool lat_ok(double phi) { return std::fabs(phi) <= half_pi * (1 + 4e-16); }
 
+// True when a point routine must stop at once: no status word, or (with
+// CG_E_BAD_ARGUMENT) a negative count or missing arrays.
+inline bool bad_args(std::int32_t count, const point_rec* in, const point_rec* out,
+                     qor_status* status) {
+  if (status == nullptr) return true;
+  if (count < 0 || (count > 0 && (in == nullptr || out == nullptr))) {
+    *status = CG_E_BAD_ARGUMENT;
+    return true;
+  }
+  return false;
+}
+
 // Runs f(in point, out x, out y) -> status for every point. A failing point
 // gets HUGE_VAL in x and y; the call's status is the first failure.
 template <class F>
 void for_points(std::int32_t count, const point_rec* in, point_rec* out, qor_status* status, F f) {
-  if (status == nullptr) return;
-  if (count < 0 || (count > 0 && (in == nullptr || out == nullptr))) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
+  if (bad_args(count, in, out, status)) return;
   qor_status st = CG_S_SUCCESS;
   for (std::int32_t i = 0; i < count; ++i) {
     const point_rec p = in[i];
@@ -56,11 +64,7 @@ void for_points(std::int32_t count, const point_rec* in, point_rec* out, qor_sta
 // The same for scale routines, which write k, h, s into x, y, z.
 template <class F>
 void for_scales(std::int32_t count, const point_rec* in, point_rec* out, qor_status* status, F f) {
-  if (status == nullptr) return;
-  if (count < 0 || (count > 0 && (in == nullptr || out == nullptr))) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
+  if (bad_args(count, in, out, status)) return;
   qor_status st = CG_S_SUCCESS;
   for (std::int32_t i = 0; i < count; ++i) {
     const point_rec p = in[i];
