@@ -75,38 +75,9 @@ void run_step(std::uint8_t st, cs_rec* r, std::int32_t n, const point_rec* in, p
   }
 }
 
-// Heights by the constant undulation: sign +1 orthometric to ellipsoidal.
-void undulate(cs_rec* r, std::int16_t flag, double sign, std::int32_t n, const point_rec* in,
-              point_rec* out, qor_status* s) {
-  *s = QOR_S_SUCCESS;
-  if (flag != 0 && flag != 1) {
-    *s = QOR_E_NOT_APPLICABLE;
-    return;
-  }
-  if (r->undul_model < 0 || r->undul_model > 2) {
-    *s = QOR_E_UNDL_MODEL;
-    return;
-  }
-  if (r->undul_model == 2) {  // geoid grid: not linked yet
-    *s = QOR_E_NOT_APPLICABLE;
-    return;
-  }
-  copy_points(n, in, out);
-  if (r->undul_model == 1)
-    for (std::int32_t i = 0; i < n; ++i) out[i].z += sign * r->undulation;
-}
-
 }  // namespace
 
-void QORortho_to_ellip(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
-                       point_rec* out, qor_status* status) {
-  undulate(rec, flag, +1.0, count, in, out, status);
-}
-
-void QORellip_to_ortho(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
-                       point_rec* out, qor_status* status) {
-  undulate(rec, flag, -1.0, count, in, out, status);
-}
+// QORortho_to_ellip and QORellip_to_ortho: geoid.cpp.
 
 void QORxyz_to_llh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                    qor_status* status) {

@@ -1,17 +1,19 @@
 /*  Coordinate-geometry library: special projection families.
  *
- *  Oblique Lambert conformal conic and Krovak, local space rectangular (and
- *  the local horizontal frame), space oblique Mercator with the satellite
- *  catalogue "satell.pf".
+ *  Oblique Lambert conformal conic and Krovak, double stereographic, Laborde,
+ *  IMW modified polyconic, Chamberlin trimetric, general perspective, local
+ *  space rectangular (and the local horizontal frame), space oblique
+ *  Mercator with the satellite catalogue "satell.pf". The tests compare them
+ *  with PROJ output recorded by tools/refdata/special.sh.
  *
  *  Point routines follow cg_common.h: (.., count, in, out, status). A point
  *  at or beyond a singular point, or outside the domain, gets HUGE_VAL in x
  *  and y (and z for the local space routines) and the call returns that
  *  failure; the other points are still computed.
  *
- *  Plane coordinates are normalised: the oblique Lambert and the Krovak by
- *  the radius of the Gaussian sphere the program scales them with (srf R),
- *  the local space rectangular x and y by a, the space oblique Mercator by a.
+ *  Plane coordinates are normalised by the radius the program scales them
+ *  with: the Gaussian radius R for the oblique Lambert, the Krovak, the
+ *  double stereographic and the Laborde (srf R); a for the others (srf a).
  */
 #pragma once
 
@@ -112,6 +114,33 @@ void CGlaborde_s(double ecc, double lon0, double c368, double c376, double R_by_
                  double c352, double c360, double c384, double c392, double c400, double c312,
                  double c320, double srf, std::int32_t count, const point_rec* in, point_rec* out,
                  qor_status* status);
+
+// ---- modified polyconic of the International Map of the World (type 36) -
+//
+// One sheet from the parallel lat0 to lat0 + 4 deg, central meridian lon0,
+// origin (lon0, lat0) at (0, 0). The two edge parallels are the polyconic's
+// circles (radius N cot phi, true to scale); the meridians are straight
+// lines between their points on the edge parallels; the meridians lon0 +- d
+// are true to scale (d = 2 deg for sheets within 60 deg of the equator, 4 deg
+// up to 76 deg, 8 deg beyond); every other parallel is the circle of radius
+// N cot phi about the central meridian through the point of latitude phi on
+// the true-scale meridian (at its meridian arc). Plane coordinates /a.
+// Constants: c368 and c376 the edge parallels, c312 d, c392 the y of the
+// northern edge on the central meridian (/a), c400 and c408 the meridian
+// arcs of the edges (/a), c416 the third flattening n.
+void CGIMWmodPoly_c(double ecc, double lon0, double lat0, double* c368, double* c376,
+                    double* c312, double* c392, double* c400, double* c408, double* c416,
+                    qor_status* status);
+void CGIMWmodPoly_f(double ecc, double lon0, double lat0, double c368, double c376, double c312,
+                    double c392, double c400, double c408, double c416, std::int32_t count,
+                    const point_rec* in, point_rec* out, qor_status* status);
+void CGIMWmodPoly_i(double ecc, double lon0, double lat0, double c368, double c376, double c312,
+                    double c392, double c400, double c408, double c416, std::int32_t count,
+                    const point_rec* in, point_rec* out, qor_status* status);
+// The sheet of (lon0, lat0): the true-scale meridians lon0 - d and lon0 + d
+// and the edge parallels lat0 and lat0 + 4 deg.
+void CGIMWmodP_stp(double lon0, double lat0, double* lon_a, double* lon_b, double* lat_a,
+                   double* lat_b, qor_status* status);
 
 // ---- local space rectangular (type 32) ----------------------------------
 //

@@ -140,3 +140,22 @@ lsr_rows() {
       +lat_0=-18.9 +lon_0=46.437229166667 +azi=18.9 +k_0=1 +x_0=0 +y_0=0 +ellps=intl)"
   done
 } >> "$OUT/labrd.txt"
+
+# IMW modified polyconic: PROJ's imw_p for one sheet (lat_1 = lat0, lat_2 =
+# lat0 + 4, the true-scale meridian PROJ's default for the band). Head: lon0
+# lat0 a rf; lon lat -> x y (m).
+{
+  echo "# IMW modified polyconic (PROJ imw_p): head lon0 lat0 a rf; lon lat -> x y"
+  for p in "0 40" "2 44" "3 42" "-3 40.5" "1.2 43.1" "-2.5 44"; do
+    echo "0 40 6378137 298.257222101 $(row imw_p "$p" proj -f %.6f +proj=imw_p +lat_1=40 +lat_2=44 +lon_0=0 +ellps=GRS80)"
+  done
+  for p in "30 -24" "27 -20" "33 -21.5"; do
+    echo "30 -24 6378137 298.257222101 $(row imw_p "$p" proj -f %.6f +proj=imw_p +lat_1=-24 +lat_2=-20 +lon_0=30 +ellps=GRS80)"
+  done
+  for p in "100 64" "106 67.5" "94 66"; do
+    echo "100 64 6378137 298.257222101 $(row imw_p "$p" proj -f %.6f +proj=imw_p +lat_1=64 +lat_2=68 +lon_0=100 +ellps=GRS80)"
+  done
+  for p in "10 0" "13 3" "7 2"; do
+    echo "10 0 6378137 298.257222101 $(row imw_p "$p" proj -f %.6f +proj=imw_p +lat_1=0 +lat_2=4 +lon_0=10 +ellps=GRS80)"
+  done
+} > "$OUT/imw_p.txt"
