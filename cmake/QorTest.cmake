@@ -1,11 +1,15 @@
-# qor_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
+# qor_add_gtest(<name> [NO_FAKE_HOST] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable, registered with CTest test by test. Tests run
 # with QORDIR pointing at the repository's installation folder unless a test
-# sets its own.
+# sets its own. Every test gets the in-process fake host (an object library)
+# as its host implementation, unless it says NO_FAKE_HOST and brings its own.
 function(qor_add_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_FAKE_HOST" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(NOT T_NO_FAKE_HOST)
+    target_link_libraries(${name} PRIVATE qor_host_fake)
+  endif()
   target_compile_definitions(${name} PRIVATE
     QOR_TEST_QORDIR="${QOR_QORDIR}"
     QOR_TEST_SHARED_DATA="${QOR_SHARED_DATA}"

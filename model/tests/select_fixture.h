@@ -1,15 +1,12 @@
 // Test helpers for the projection parameters and selection: a record on
-// GRS 1980 with a geographic display in degrees, QORDIR for one test, and a
-// reader of the recorded tab-separated tables.
+// GRS 1980 with a geographic display in degrees, QORDIR for one test, and
+// the recorded tab-separated tables.
 #pragma once
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <map>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 
 #include "model/cs_rec.h"
 #include "model/tests/test_units.h"
+#include "platform/cg/tests/refdata.h"
 
 inline constexpr double kDeg = std::numbers::pi / 180.0;
 
@@ -72,30 +70,9 @@ class qordir_scope {
   bool had_ = false;
 };
 
-using tsv_row = std::map<std::string, std::string>;
-
-inline std::vector<tsv_row> read_tsv(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<tsv_row> out;
-  std::string line;
-  if (!std::getline(in, line)) return out;
-  std::vector<std::string> head;
-  std::stringstream hs(line);
-  for (std::string h; std::getline(hs, h, '\t');) head.push_back(h);
-  while (std::getline(in, line)) {
-    tsv_row r;
-    std::size_t start = 0;
-    for (std::size_t i = 0;; ++i) {
-      const auto t = line.find('\t', start);
-      if (i < head.size())
-        r[head[i]] = line.substr(start, t == std::string::npos ? t : t - start);
-      if (t == std::string::npos) break;
-      start = t + 1;
-    }
-    out.push_back(r);
-  }
-  return out;
-}
+// The recorded tables are read with the library tests' reader.
+using tsv_row = cgtest::NamedRow;
+inline std::vector<tsv_row> read_tsv(const std::string& path) { return cgtest::read_named_tsv(path); }
 
 inline double tsv_num(const std::string& s, double fallback = 0.0) {
   return s.empty() ? fallback : std::strtod(s.c_str(), nullptr);

@@ -56,20 +56,15 @@ void run(bool inverse, double a, double ecc, double da, double df, double dx, do
       out[i] = {p.x + d.x, std::fmax(-kHalfPi, std::fmin(kHalfPi, p.y + d.y)), p.z + d.z};
       continue;
     }
-    // Find q with q + shift(q) = p, starting from p - shift(p).
-    point_rec q = p;
-    bool closed = false;
-    for (int it = 0; it < kMaxIter; ++it) {
-      const point_rec d = shift(m, q);
-      const point_rec r{q.x + d.x - p.x, q.y + d.y - p.y, q.z + d.z - p.z};
-      q.x -= r.x;
-      q.y = std::fmax(-kHalfPi, std::fmin(kHalfPi, q.y - r.y));
-      q.z -= r.z;
-      if (std::fabs(r.x) < 1e-14 && std::fabs(r.y) < 1e-14 && std::fabs(r.z) < 1e-8) {
-        closed = true;
-        break;
-      }
-    }
+    // Find q with q + shift(q) = p, the latitude kept on the sphere.
+    point_rec q;
+    const bool closed = cgdatum::reverse_shift(
+        [&m](const point_rec& at) { return shift(m, at); }, p, kMaxIter,
+        [](point_rec& at) {
+          at.y = std::fmax(-kHalfPi, std::fmin(kHalfPi, at.y));
+          return true;
+        },
+        q);
     if (!closed) {
       cgdatum::fail_xy(p, &out[i], status, CG_E_DT_NO_CONVERGENCE);
       continue;

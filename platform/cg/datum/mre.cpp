@@ -77,21 +77,11 @@ void CGmre(std::int32_t count, std::int32_t flag, std::int16_t max_power, std::i
       out[i] = {p.x + d.x, p.y + d.y, p.z + d.z};
       continue;
     }
-    // Reverse: q + shift(q) = p, by fixed-point iteration from p.
-    point_rec q = p;
-    bool closed = false;
-    for (int it = 0; it < kMaxIter; ++it) {
-      const point_rec d = m.shift(q);
-      const point_rec r{q.x + d.x - p.x, q.y + d.y - p.y, q.z + d.z - p.z};
-      q.x -= r.x;
-      q.y -= r.y;
-      q.z -= r.z;
-      if (!cgdatum::finite3(q)) break;
-      if (std::fabs(r.x) < 1e-14 && std::fabs(r.y) < 1e-14 && std::fabs(r.z) < 1e-8) {
-        closed = true;
-        break;
-      }
-    }
+    // Reverse: q + shift(q) = p; an iterate that leaves the finite numbers fails.
+    point_rec q;
+    const bool closed = cgdatum::reverse_shift(
+        [&m](const point_rec& at) { return m.shift(at); }, p, kMaxIter,
+        [](point_rec& at) { return cgdatum::finite3(at); }, q);
     if (!closed) {
       cgdatum::fail_xy(p, &out[i], status, CG_E_DT_NO_CONVERGENCE);
       continue;

@@ -225,18 +225,7 @@ void CGaz_eq_s(double lon0, double lat0, double srf, std::int32_t count, const p
     y = f * sy;
     return true;
   };
-  for (std::int32_t i = 0; i < count; ++i) {
-    const Scales s = numeric_scales(fwd, in[i].y, wrap_pi(in[i].x - lon0), 0.0, srf);
-    if (!s.ok) {
-      fail_point(out[i]);
-      out[i].z = HUGE_VAL;
-      *status = CG_E_PROJ_SINGULAR;
-      continue;
-    }
-    out[i].x = s.k;
-    out[i].y = s.h;
-    out[i].z = s.s;
-  }
+  numeric_scales_points(fwd, lam_from(lon0), 0.0, srf, count, in, out, status);
 }
 
 }  // extern "C"

@@ -172,18 +172,7 @@ void CGlam_az_eq_s(double lon0, double lat0, double ecc, double ecc_sq, double /
     qor_status why;
     return laea_point(c, phi, lam, x, y, why);
   };
-  for (std::int32_t i = 0; i < count; ++i) {
-    const Scales s = numeric_scales(fwd, in[i].y, wrap_pi(in[i].x - lon0), ecc_sq, srf);
-    if (!s.ok) {
-      fail_point(out[i]);
-      out[i].z = HUGE_VAL;
-      *status = CG_E_PROJ_SINGULAR;
-      continue;
-    }
-    out[i].x = s.k;
-    out[i].y = s.h;
-    out[i].z = s.s;
-  }
+  numeric_scales_points(fwd, lam_from(lon0), ecc_sq, srf, count, in, out, status);
 }
 
 }  // extern "C"

@@ -188,18 +188,9 @@ void CGo_merc_s(double ecc, double srf, double c408, double c400, double c328, d
     qor_status why;
     return hom_point(h, phi, lon, x, y, why);
   };
-  for (std::int32_t i = 0; i < count; ++i) {
-    const Scales s = numeric_scales(fwd, in[i].y, in[i].x, ecc * ecc, srf);
-    if (!s.ok) {
-      fail_point(out[i]);
-      out[i].z = HUGE_VAL;
-      *status = CG_E_PROJ_SINGULAR;
-      continue;
-    }
-    out[i].x = s.k;
-    out[i].y = s.h;
-    out[i].z = s.s;
-  }
+  // hom_point takes the geographic longitude itself
+  numeric_scales_points(fwd, [](const point_rec& p) { return p.x; }, ecc * ecc, srf, count, in,
+                        out, status);
 }
 
 }  // extern "C"

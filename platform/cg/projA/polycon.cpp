@@ -123,18 +123,7 @@ void CGpolycon_s(double ecc, double lon0, double srf, std::int32_t count, const 
   auto fwd = [&](double phi, double lam, double& x, double& y) {
     return poly_point(m, e2, 0.0, phi, lam, x, y);
   };
-  for (std::int32_t i = 0; i < count; ++i) {
-    const Scales s = numeric_scales(fwd, in[i].y, wrap_pi(in[i].x - lon0), e2, srf);
-    if (!s.ok) {
-      fail_point(out[i]);
-      out[i].z = HUGE_VAL;
-      *status = CG_E_PROJ_SINGULAR;
-      continue;
-    }
-    out[i].x = s.k;
-    out[i].y = s.h;
-    out[i].z = s.s;
-  }
+  numeric_scales_points(fwd, lam_from(lon0), e2, srf, count, in, out, status);
 }
 
 }  // extern "C"

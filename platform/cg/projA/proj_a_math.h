@@ -345,4 +345,31 @@ inline Scales numeric_scales(Fwd&& fwd, double phi, double lam, double e2, doubl
   return r;
 }
 
+// The longitude from the central meridian lon0 of an input point, wrapped.
+inline auto lam_from(double lon0) {
+  return [lon0](const point_rec& p) { return wrap_pi(p.x - lon0); };
+}
+
+// Numerical scale factors of each input point into out (x = k, y = h,
+// z = s): lon_of gives the longitude fwd takes from an input point. A point
+// where they cannot be formed gets HUGE_VAL and CG_E_PROJ_SINGULAR; the
+// others are still done.
+template <class Fwd, class LonOf>
+inline void numeric_scales_points(Fwd&& fwd, LonOf&& lon_of, double e2, double srf,
+                                  std::int32_t count, const point_rec* in, point_rec* out,
+                                  qor_status* status) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    const Scales s = numeric_scales(fwd, in[i].y, lon_of(in[i]), e2, srf);
+    if (!s.ok) {
+      fail_point(out[i]);
+      out[i].z = HUGE_VAL;
+      *status = CG_E_PROJ_SINGULAR;
+      continue;
+    }
+    out[i].x = s.k;
+    out[i].y = s.h;
+    out[i].z = s.s;
+  }
+}
+
 }  // namespace cgpa

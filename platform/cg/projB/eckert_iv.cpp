@@ -27,41 +27,21 @@ double g_delta(double d) {
   return 4 * h * h + x_minus_sin(2 * d) / 2;
 }
 
+// sin t and cos t of the auxiliary angle of lat.
 bool aux(double phi, double& st, double& ct) {
-  const double a = std::fabs(phi);
-  if (a >= half_pi) {
-    st = phi > 0 ? 1 : -1;
-    ct = 0;
-    return true;
-  }
-  if (a < pi / 3) {
-    const double target = cp * std::sin(a);
-    double t = 0;
-    if (!newton_root(
-            [&](double v, double& d) {
-              const double c = std::cos(v), s = std::sin(v);
-              d = 2 * c * (1 + c);
-              return v + s * c + 2 * s - target;
-            },
-            target / 4, 0, half_pi, tol, max_iter, t))
-      return false;
-    st = std::copysign(std::sin(t), phi);
-    ct = std::cos(t);
-    return true;
-  }
-  const double target = cp * one_minus_sin_abs(a);
-  double dlt = 0;
-  if (!newton_root(
-          [&](double v, double& d) {
-            const double s = std::sin(v);
-            d = 2 * s * (1 + s);
-            return g_delta(v) - target;
-          },
-          std::sqrt(target), 0, half_pi, tol, max_iter, dlt))
-    return false;
-  st = std::copysign(std::cos(dlt), phi);
-  ct = std::sin(dlt);
-  return true;
+  return aux_angle(
+      phi, cp,
+      [](double v, double& d) {
+        const double c = std::cos(v), s = std::sin(v);
+        d = 2 * c * (1 + c);
+        return v + s * c + 2 * s;
+      },
+      [](double v, double& d) {
+        const double s = std::sin(v);
+        d = 2 * s * (1 + s);
+        return g_delta(v);
+      },
+      [](double rhs) { return std::sqrt(rhs); }, tol, max_iter, st, ct);
 }
 
 }  // namespace
@@ -69,22 +49,12 @@ bool aux(double phi, double& st, double& ct) {
 extern "C" {
 
 void CGeckertIV_c(double lat0, double* y0, qor_status* status) {
-  if (status == nullptr) return;
-  if (y0 == nullptr) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
-  if (!lat_ok(lat0)) {
-    *status = CG_E_BAD_PROJ_PARAM;
-    return;
-  }
-  double st = 0, ct = 0;
-  if (!aux(lat0, st, ct)) {
-    *status = CG_E_NO_CONVERGENCE;
-    return;
-  }
-  *y0 = cy * st;
-  *status = CG_S_SUCCESS;
+  set_up_y0(lat0, y0, status, [](double lat, double& y) {
+    double st = 0, ct = 0;
+    if (!aux(lat, st, ct)) return CG_E_NO_CONVERGENCE;
+    y = cy * st;
+    return CG_S_SUCCESS;
+  });
 }
 
 void CGeckertIV_f(double lon0, double y0, std::int32_t count, const point_rec* in,

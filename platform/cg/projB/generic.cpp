@@ -226,10 +226,7 @@ void CGJ_to_scales(double a, double ecc, std::int32_t count, const point_rec* in
     *status = CG_E_BAD_ARGUMENT;
     return;
   }
-  if (count < 0 || (count > 0 && (in == nullptr || out == nullptr))) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
+  if (bad_args(count, in, out, status)) return;
   const double e2 = ecc * ecc;
   qor_status st = CG_S_SUCCESS;
   for (std::int32_t i = 0; i < count; ++i) {

@@ -20,17 +20,10 @@ double miller_y(double phi) { return 1.25 * std::asinh(std::tan(0.8 * phi)); }
 extern "C" {
 
 void CGmiller_cyl_c(double lat0, double* y0, qor_status* status) {
-  if (status == nullptr) return;
-  if (y0 == nullptr) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
-  if (!lat_ok(lat0)) {
-    *status = CG_E_BAD_PROJ_PARAM;
-    return;
-  }
-  *y0 = miller_y(lat0);
-  *status = CG_S_SUCCESS;
+  set_up_y0(lat0, y0, status, [](double lat, double& y) {
+    y = miller_y(lat);
+    return CG_S_SUCCESS;
+  });
 }
 
 void CGmiller_cyl_f(double lon0, double y0, std::int32_t count, const point_rec* in,

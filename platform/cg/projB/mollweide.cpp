@@ -24,40 +24,19 @@ constexpr double tol = 1e-15;
 
 // sin t and cos t of the auxiliary angle of lat.
 bool aux(double phi, double& st, double& ct) {
-  const double a = std::fabs(phi);
-  if (a >= half_pi) {
-    st = phi > 0 ? 1 : -1;
-    ct = 0;
-    return true;
-  }
-  double t = 0;
-  if (a < pi / 3) {
-    const double target = pi * std::sin(a);
-    if (!newton_root(
-            [&](double v, double& d) {
-              const double c = std::cos(v);
-              d = 4 * c * c;
-              return 2 * v + std::sin(2 * v) - target;
-            },
-            target / 4, 0, half_pi, tol, max_iter, t))
-      return false;
-    st = std::copysign(std::sin(t), phi);
-    ct = std::cos(t);
-    return true;
-  }
-  const double target = pi * one_minus_sin_abs(a);
-  double dlt = 0;
-  if (!newton_root(
-          [&](double v, double& d) {
-            const double s = std::sin(v);
-            d = 4 * s * s;
-            return x_minus_sin(2 * v) - target;
-          },
-          std::cbrt(0.75 * target), 0, half_pi, tol, max_iter, dlt))
-    return false;
-  st = std::copysign(std::cos(dlt), phi);
-  ct = std::sin(dlt);
-  return true;
+  return aux_angle(
+      phi, pi,
+      [](double v, double& d) {
+        const double c = std::cos(v);
+        d = 4 * c * c;
+        return 2 * v + std::sin(2 * v);
+      },
+      [](double v, double& d) {
+        const double s = std::sin(v);
+        d = 4 * s * s;
+        return x_minus_sin(2 * v);
+      },
+      [](double rhs) { return std::cbrt(0.75 * rhs); }, tol, max_iter, st, ct);
 }
 
 }  // namespace
@@ -65,22 +44,12 @@ bool aux(double phi, double& st, double& ct) {
 extern "C" {
 
 void CGmollweide_c(double lat0, double* y0, qor_status* status) {
-  if (status == nullptr) return;
-  if (y0 == nullptr) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
-  double st = 0, ct = 0;
-  if (!lat_ok(lat0)) {
-    *status = CG_E_BAD_PROJ_PARAM;
-    return;
-  }
-  if (!aux(lat0, st, ct)) {
-    *status = CG_E_NO_CONVERGENCE;
-    return;
-  }
-  *y0 = sqrt2 * st;
-  *status = CG_S_SUCCESS;
+  set_up_y0(lat0, y0, status, [](double lat, double& y) {
+    double st = 0, ct = 0;
+    if (!aux(lat, st, ct)) return CG_E_NO_CONVERGENCE;
+    y = sqrt2 * st;
+    return CG_S_SUCCESS;
+  });
 }
 
 void CGmollweide_f(double lon0, double y0, std::int32_t count, const point_rec* in,

@@ -27,15 +27,23 @@ inline double wrap_lon(double d) {
 // Latitude inside [-pi/2, pi/2], allowing rounding of a few ulps at the poles.
 inline bool lat_ok(double phi) { return std::fabs(phi) <= half_pi * (1 + 4e-16); }
 
+// True when a point routine must stop at once: no status word, or (with
+// CG_E_BAD_ARGUMENT) a negative count or missing arrays.
+inline bool bad_args(std::int32_t count, const point_rec* in, const point_rec* out,
+                     qor_status* status) {
+  if (status == nullptr) return true;
+  if (count < 0 || (count > 0 && (in == nullptr || out == nullptr))) {
+    *status = CG_E_BAD_ARGUMENT;
+    return true;
+  }
+  return false;
+}
+
 // Runs f(in point, out x, out y) -> status for every point. A failing point
 // gets HUGE_VAL in x and y; the call's status is the first failure.
 template <class F>
 void for_points(std::int32_t count, const point_rec* in, point_rec* out, qor_status* status, F f) {
-  if (status == nullptr) return;
-  if (count < 0 || (count > 0 && (in == nullptr || out == nullptr))) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
+  if (bad_args(count, in, out, status)) return;
   qor_status st = CG_S_SUCCESS;
   for (std::int32_t i = 0; i < count; ++i) {
     const point_rec p = in[i];
@@ -56,11 +64,7 @@ void for_points(std::int32_t count, const point_rec* in, point_rec* out, qor_sta
 // The same for scale routines, which write k, h, s into x, y, z.
 template <class F>
 void for_scales(std::int32_t count, const point_rec* in, point_rec* out, qor_status* status, F f) {
-  if (status == nullptr) return;
-  if (count < 0 || (count > 0 && (in == nullptr || out == nullptr))) {
-    *status = CG_E_BAD_ARGUMENT;
-    return;
-  }
+  if (bad_args(count, in, out, status)) return;
   qor_status st = CG_S_SUCCESS;
   for (std::int32_t i = 0; i < count; ++i) {
     const point_rec p = in[i];
@@ -205,6 +209,61 @@ bool newton_root(G g, double x, double lo, double hi, double tol, int max_iter, 
     x = nx;
   }
   return false;
+}
+
+// Sine and cosine of the auxiliary angle t of a pseudocylindrical
+// projection: the root in [0, pi/2] of F(|t|) = c sin|lat|, given the sign of
+// lat. Within 30 degrees of a pole it solves for d = pi/2 - |t| instead,
+// G(d) = c (1 - sin|lat|), whose terms are formed without cancellation.
+// f(t, dF) and g(d, dG) return F and G with their derivatives; d_start(rhs)
+// is the first guess for d. Safeguarded Newton to tol, at most max_iter steps;
+// false when it does not converge.
+template <class F, class G, class DStart>
+bool aux_angle(double phi, double c, F f, G g, DStart d_start, double tol, int max_iter,
+               double& st, double& ct) {
+  const double a = std::fabs(phi);
+  if (a >= half_pi) {
+    st = phi > 0 ? 1 : -1;
+    ct = 0;
+    return true;
+  }
+  if (a < pi / 3) {
+    const double target = c * std::sin(a);
+    double t = 0;
+    if (!newton_root([&](double v, double& d) { return f(v, d) - target; }, target / 4, 0,
+                     half_pi, tol, max_iter, t))
+      return false;
+    st = std::copysign(std::sin(t), phi);
+    ct = std::cos(t);
+    return true;
+  }
+  const double target = c * one_minus_sin_abs(a);
+  double dlt = 0;
+  if (!newton_root([&](double v, double& d) { return g(v, d) - target; }, d_start(target), 0,
+                   half_pi, tol, max_iter, dlt))
+    return false;
+  st = std::copysign(std::cos(dlt), phi);
+  ct = std::sin(dlt);
+  return true;
+}
+
+// The set-up of a projection whose one constant is y0, the plane y of the
+// parallel lat0: y_of(lat0, y) -> status; y0 is written only on success.
+template <class Y>
+void set_up_y0(double lat0, double* y0, qor_status* status, Y y_of) {
+  if (status == nullptr) return;
+  if (y0 == nullptr) {
+    *status = CG_E_BAD_ARGUMENT;
+    return;
+  }
+  if (!lat_ok(lat0)) {
+    *status = CG_E_BAD_PROJ_PARAM;
+    return;
+  }
+  double y = 0;
+  const qor_status st = y_of(lat0, y);
+  if (qor_ok(st)) *y0 = y;
+  *status = st;
 }
 
 }  // namespace cg_pb

@@ -1,19 +1,71 @@
-/*  Reading of recorded reference rows for the library's tests. A file holds
- *  '#' comment lines and rows "head|input|output|command": the head is the
- *  ellipsoid "a f" (f as a number or 1/rf) or the model's parameters, then
- *  the input and output numbers as the reference tool read and printed them,
- *  and the command that produced the output.
+/*  Reading of the recorded reference data of the library's tests.
+ *
+ *  data_lines, split and read_named_tsv serve every family's files: rows one
+ *  a line, '#' comment lines and blank lines passed over.
+ *
+ *  read_rows reads the files of the geodesic, datum and grid tests: rows
+ *  "head|input|output|command", where the head is the ellipsoid "a f" (f as a
+ *  number or 1/rf) or the model's parameters, then the input and output
+ *  numbers as the reference tool read and printed them, and the command that
+ *  produced the output.
  */
 #pragma once
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace cgtest {
+
+// The row lines of a data file; *opened (when given) says whether the file
+// could be read at all.
+inline std::vector<std::string> data_lines(const std::string& path, bool* opened = nullptr) {
+  std::vector<std::string> lines;
+  std::ifstream f(path);
+  if (opened != nullptr) *opened = f.good();
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// The cells of a line between the separators; empty cells, a last one after
+// a trailing separator too, are kept.
+inline std::vector<std::string> split(const std::string& line, char sep = '\t') {
+  std::vector<std::string> cells;
+  std::string::size_type start = 0;
+  for (;;) {
+    const auto at = line.find(sep, start);
+    cells.push_back(line.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return cells;
+}
+
+// A table whose first row names its columns: each further row as column
+// name -> cell; cells beyond the named columns are dropped, missing ones
+// are absent.
+using NamedRow = std::map<std::string, std::string>;
+inline std::vector<NamedRow> read_named_tsv(const std::string& path) {
+  std::vector<NamedRow> rows;
+  const std::vector<std::string> lines = data_lines(path);
+  if (lines.empty()) return rows;
+  const std::vector<std::string> head = split(lines[0]);
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    const std::vector<std::string> cells = split(lines[l]);
+    NamedRow r;
+    for (std::size_t i = 0; i < head.size() && i < cells.size(); ++i) r[head[i]] = cells[i];
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
 
 struct RefRow {
   double a = 0, f = 0;
@@ -44,10 +96,7 @@ inline std::vector<double> numbers(const std::string& s) {
 
 inline std::vector<RefRow> read_rows(const std::string& path) {
   std::vector<RefRow> rows;
-  std::ifstream f(path);
-  std::string line;
-  while (std::getline(f, line)) {
-    if (line.empty() || line[0] == '#') continue;
+  for (const std::string& line : data_lines(path)) {
     std::vector<std::string> part;
     std::string::size_type pos = 0;
     for (int i = 0; i < 3; ++i) {

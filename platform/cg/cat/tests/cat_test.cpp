@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cg/cg_cat.h"
+#include "platform/cg/tests/refdata.h"
 #include "platform/pf/pf.h"
 #include "platform/pf/pf_doc.h"
 
@@ -186,24 +187,11 @@ struct tsv_zone {
   std::map<std::string, std::string> f;
 };
 std::vector<tsv_zone> read_tsv(const std::string& file) {
-  std::ifstream in(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/" + file);
-  std::string line;
-  std::getline(in, line);
-  std::vector<std::string> head;
-  std::stringstream hs(line);
-  for (std::string h; std::getline(hs, h, '\t');) head.push_back(h);
   std::vector<tsv_zone> out;
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (;;) {
-      auto t = line.find('\t', start);
-      cells.push_back(line.substr(start, t == std::string::npos ? t : t - start));
-      if (t == std::string::npos) break;
-      start = t + 1;
-    }
+  const std::string path = std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/" + file;
+  for (auto& row : cgtest::read_named_tsv(path)) {
     tsv_zone z;
-    for (std::size_t i = 0; i < head.size() && i < cells.size(); ++i) z.f[head[i]] = cells[i];
+    z.f = std::move(row);
     z.zone = std::atoi(z.f["zone_num"].c_str());
     z.name = z.f["zone_name"];
     z.kind = std::atoi(z.f["kind_code"].c_str());

@@ -558,6 +558,24 @@ TEST_F(GridFiles, GeoidRefusesMalformedFiles) {
 
 constexpr const char* kProjData = "/usr/share/proj/";
 
+// One recorded cct row of an NTv2 grid: the forward against it and the
+// inverse back onto the input. cct prints 1e-12 degrees; PROJ keeps the
+// shifts as float radians, which rounds them by up to 1.2e-7 of their size
+// (a few micrometres).
+void expect_ntv2_row(const cgtest::RefRow& r, const point_rec& in, const grid_handle& h) {
+  point_rec out{};
+  qor_status st = 0;
+  CGcnt_f(1, &in, &h, &out, &st);
+  ASSERT_EQ(st, CG_S_SUCCESS);
+  EXPECT_NEAR(out.x / kDeg, r.out[0], 2e-12 + 1.2e-7 * std::fabs(r.out[0] - r.in[0]));
+  EXPECT_NEAR(out.y / kDeg, r.out[1], 2e-12 + 1.2e-7 * std::fabs(r.out[1] - r.in[1]));
+  point_rec back{};
+  CGcnt_i(1, &out, &h, &back, &st);
+  ASSERT_EQ(st, CG_S_SUCCESS);
+  EXPECT_NEAR(back.x, in.x, 1e-12 * kDeg);
+  EXPECT_NEAR(back.y, in.y, 1e-12 * kDeg);
+}
+
 // Small grids committed with the output cct gave for them (their nodes are
 // not a bilinear function, so the interpolation itself is checked; the NTv2
 // file has a denser child sub-grid).
@@ -573,18 +591,10 @@ TEST(SmallGrids, MatchPROJ) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.line);
     const point_rec in = deg(r.in[0], r.in[1], r.in[2]);
-    point_rec out{};
     if (r.line.rfind("ntv2/", 0) == 0) {
-      CGcnt_f(1, &in, &ntv2, &out, &st);
-      ASSERT_EQ(st, CG_S_SUCCESS);
-      EXPECT_NEAR(out.x / kDeg, r.out[0], 2e-12 + 1.2e-7 * std::fabs(r.out[0] - r.in[0]));
-      EXPECT_NEAR(out.y / kDeg, r.out[1], 2e-12 + 1.2e-7 * std::fabs(r.out[1] - r.in[1]));
-      point_rec back{};
-      CGcnt_i(1, &out, &ntv2, &back, &st);
-      ASSERT_EQ(st, CG_S_SUCCESS);
-      EXPECT_NEAR(back.x, in.x, 1e-12 * kDeg);
-      EXPECT_NEAR(back.y, in.y, 1e-12 * kDeg);
+      ASSERT_NO_FATAL_FAILURE(expect_ntv2_row(r, in, ntv2));
     } else {
+      point_rec out{};
       CGgeo90_f(1, &in, &geoid, &out, &st);
       ASSERT_EQ(st, CG_S_SUCCESS);
       EXPECT_NEAR(out.z, r.out[2], 5e-6);
@@ -630,19 +640,7 @@ TEST_F(GridFiles, RealNtv2MatchesPROJ) {
       if (r.line.rfind(file, 0) != 0) continue;
       SCOPED_TRACE(r.line);
       ++used;
-      const point_rec in = deg(r.in[0], r.in[1], 0);
-      point_rec out{};
-      CGcnt_f(1, &in, &h, &out, &st);
-      ASSERT_EQ(st, CG_S_SUCCESS);
-      // cct prints 1e-12 degrees; PROJ keeps the shifts as float radians,
-      // which rounds them by up to 1.2e-7 of their size (a few micrometres).
-      EXPECT_NEAR(out.x / kDeg, r.out[0], 2e-12 + 1.2e-7 * std::fabs(r.out[0] - r.in[0]));
-      EXPECT_NEAR(out.y / kDeg, r.out[1], 2e-12 + 1.2e-7 * std::fabs(r.out[1] - r.in[1]));
-      point_rec back{};
-      CGcnt_i(1, &out, &h, &back, &st);
-      ASSERT_EQ(st, CG_S_SUCCESS);
-      EXPECT_NEAR(back.x, in.x, 1e-12 * kDeg);
-      EXPECT_NEAR(back.y, in.y, 1e-12 * kDeg);
+      ASSERT_NO_FATAL_FAILURE(expect_ntv2_row(r, deg(r.in[0], r.in[1], 0), h));
     }
   }
   if (used == 0) GTEST_SKIP() << "no NTv2 grid of proj-data is installed";

@@ -19,13 +19,7 @@ constexpr Case kCases[] = {
 };
 
 Bound bind(const Case& c) {
-  Bound b;
-  b.a = c.el.a;
-  b.ecc = c.el.ecc();
-  b.srf = 1;
-  b.r = c.el.a;
-  b.lon0 = c.lon0 * kDeg;
-  b.lat0 = c.lat0 * kDeg;
+  Bound b = frame(c.el, c.lon0, c.lat0, 1, 0, 0);
   CGaz_eq_c(b.ecc, b.lat0, &b.c[0], &b.c[1]);
   b.fwd = [](const Bound& b, std::int32_t n, const point_rec* i, point_rec* o, qor_status* s) {
     CGaz_eq_f(b.ecc, b.lon0, b.lat0, b.c[0], b.c[1], n, i, o, s);

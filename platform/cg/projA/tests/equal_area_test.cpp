@@ -19,15 +19,7 @@ constexpr AlbersCase kAlbers[] = {
 };
 
 Bound bind_albers(const AlbersCase& c) {
-  Bound b;
-  b.a = c.el.a;
-  b.ecc = c.el.ecc();
-  b.srf = 1;
-  b.r = c.el.a;
-  b.fe = c.fe;
-  b.fn = c.fn;
-  b.lon0 = c.lon0 * kDeg;
-  b.lat0 = c.lat0 * kDeg;
+  Bound b = frame(c.el, c.lon0, c.lat0, 1, c.fe, c.fn);
   CGalbers_c(b.ecc, b.lon0, b.lat0, c.stp1 * kDeg, c.stp2 * kDeg, &b.c[0], &b.c[1], &b.c[2]);
   b.fwd = [](const Bound& b, std::int32_t n, const point_rec* i, point_rec* o, qor_status* s) {
     CGalbers_f(b.ecc, b.lon0, b.c[0], b.c[1], b.c[2], n, i, o, s);
@@ -91,15 +83,7 @@ constexpr LaeaCase kLaea[] = {
 };
 
 Bound bind_laea(const LaeaCase& c) {
-  Bound b;
-  b.a = c.el.a;
-  b.ecc = c.el.ecc();
-  b.srf = 1;
-  b.r = c.el.a;
-  b.fe = c.fe;
-  b.fn = c.fn;
-  b.lon0 = c.lon0 * kDeg;
-  b.lat0 = c.lat0 * kDeg;
+  Bound b = frame(c.el, c.lon0, c.lat0, 1, c.fe, c.fn);
   qor_status st = 0;
   // c: 0 ecc_sq, 1 [312], 2 [320], 3 [328], 4 [336], 5 [344], 6 [352], 7 [368], 8 [376], 9 [360]
   CGlam_az_eq_c(b.ecc, b.lon0, b.lat0, &b.c[0], &b.c[1], &b.c[2], &b.c[3], &b.c[4], &b.c[5],

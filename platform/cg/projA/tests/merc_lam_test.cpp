@@ -7,15 +7,7 @@ namespace {
 using namespace projtest;
 
 Bound bind_merc(const Ellipsoid& el, double lon0, double lat0, double srf, double fe, double fn) {
-  Bound b;
-  b.a = el.a;
-  b.ecc = el.ecc();
-  b.srf = srf;
-  b.r = srf * el.a;
-  b.fe = fe;
-  b.fn = fn;
-  b.lon0 = lon0 * kDeg;
-  b.lat0 = lat0 * kDeg;
+  Bound b = frame(el, lon0, lat0, srf, fe, fn);
   qor_status st = 0;
   CGmerc_c(b.ecc, b.lat0, &b.c[0], &st);
   EXPECT_TRUE(qor_ok(st));
@@ -102,15 +94,7 @@ constexpr LamCase kLamCases[] = {
 };
 
 Bound bind_lam(const LamCase& c) {
-  Bound b;
-  b.a = c.el.a;
-  b.ecc = c.el.ecc();
-  b.srf = c.srf;
-  b.r = c.srf * c.el.a;
-  b.fe = c.fe;
-  b.fn = c.fn;
-  b.lon0 = c.lon0 * kDeg;
-  b.lat0 = c.lat0 * kDeg;
+  Bound b = frame(c.el, c.lon0, c.lat0, c.srf, c.fe, c.fn);
   qor_status st = 0;
   CGlam_c(b.ecc, b.lon0, b.lat0, c.stp1 * kDeg, c.stp2 * kDeg, &b.c[0], &b.c[1], &b.c[2], &st);
   EXPECT_TRUE(qor_ok(st));

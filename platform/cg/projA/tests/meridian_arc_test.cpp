@@ -13,15 +13,7 @@ struct Case {
 };
 
 Bound bind_poly(const Case& c) {
-  Bound b;
-  b.a = c.el.a;
-  b.ecc = c.el.ecc();
-  b.srf = 1;
-  b.r = c.el.a;
-  b.fe = c.fe;
-  b.fn = c.fn;
-  b.lon0 = c.lon0 * kDeg;
-  b.lat0 = c.lat0 * kDeg;
+  Bound b = frame(c.el, c.lon0, c.lat0, 1, c.fe, c.fn);
   CGpolycon_c(b.ecc, b.lat0, &b.c[0]);
   b.fwd = [](const Bound& b, std::int32_t n, const point_rec* i, point_rec* o, qor_status* s) {
     CGpolycon_f(b.ecc, b.lon0, b.c[0], n, i, o, s);
@@ -57,15 +49,7 @@ TEST(Polyconic, SnyderWorkedExample) {
 }
 
 Bound bind_cass(const Case& c) {
-  Bound b;
-  b.a = c.el.a;
-  b.ecc = c.el.ecc();
-  b.srf = 1;
-  b.r = c.el.a;
-  b.fe = c.fe;
-  b.fn = c.fn;
-  b.lon0 = c.lon0 * kDeg;
-  b.lat0 = c.lat0 * kDeg;
+  Bound b = frame(c.el, c.lon0, c.lat0, 1, c.fe, c.fn);
   // c: 0 [344] 1 [352] 2 [360] 3 [384] 4 [392] 5 [400] 6 [312] 7 [320] 8 [328] 9 [336]
   CGcassini_c(b.ecc, b.lon0, b.lat0, &b.c[0], &b.c[1], &b.c[2], &b.c[3], &b.c[4], &b.c[5], &b.c[6],
               &b.c[7], &b.c[8], &b.c[9]);

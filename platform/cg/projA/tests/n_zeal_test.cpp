@@ -11,15 +11,7 @@ constexpr const char* kSource =
     "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl";
 
 Bound bind() {
-  Bound b;
-  b.a = kIntl.a;
-  b.ecc = kIntl.ecc();
-  b.srf = 1;
-  b.r = kIntl.a;
-  b.fe = 2510000;
-  b.fn = 6023150;
-  b.lon0 = 173 * kDeg;
-  b.lat0 = -41 * kDeg;
+  Bound b = frame(kIntl, 173, -41, 1, 2510000, 6023150);
   qor_status st = 0;
   CGn_zeal_c(b.ecc, b.lat0, &b.c[0], &st);
   EXPECT_TRUE(qor_ok(st));

@@ -27,13 +27,7 @@ constexpr Case kCases[] = {
 };
 
 Bound bind(const Case& c) {
-  Bound b;
-  b.a = c.el.a;
-  b.ecc = c.el.ecc();
-  b.srf = c.k0;
-  b.r = c.k0 * c.el.a;
-  b.fe = c.fe;
-  b.fn = c.fn;
+  Bound b = frame(c.el, 0, 0, c.k0, c.fe, c.fn);  // its routines take no lon0, lat0
   // c: 0 [336] 1 [408] 2 [392] 3 [384] 4 [416] 5 [328] 6 [400]
   b.c[0] = c.latc * kDeg;
   b.c[1] = c.az * kDeg;

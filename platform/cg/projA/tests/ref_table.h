@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cg/cg_proj_a.h"
+#include "platform/cg/tests/refdata.h"
 
 namespace projtest {
 
@@ -44,6 +45,23 @@ struct Bound {
   double srf = 1, lon0 = 0, lat0 = 0;
 };
 
+// The frame of a binding: ellipsoid, scale factor srf (r = srf a), false
+// easting and northing, origin in degrees. The family's constants and
+// routines are the binder's to fill in.
+inline Bound frame(const Ellipsoid& el, double lon0_deg, double lat0_deg, double srf, double fe,
+                   double fn) {
+  Bound b;
+  b.a = el.a;
+  b.ecc = el.ecc();
+  b.srf = srf;
+  b.r = srf * el.a;
+  b.fe = fe;
+  b.fn = fn;
+  b.lon0 = lon0_deg * kDeg;
+  b.lat0 = lat0_deg * kDeg;
+  return b;
+}
+
 struct Row {
   double lon, lat, E, N, k, h, s;
   bool has_scale;
@@ -51,10 +69,8 @@ struct Row {
 
 inline std::vector<Row> load_rows(const char* file, std::string_view command) {
   std::vector<Row> rows;
-  std::ifstream in(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/" + file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
+  for (const std::string& line :
+       cgtest::data_lines(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/" + file)) {
     const auto tab = line.find('\t');
     if (line.compare(0, tab, command) != 0 || tab != command.size()) continue;
     std::istringstream ss(line.substr(tab + 1));

@@ -25,22 +25,15 @@ constexpr StereoCase kCases[] = {
 };
 
 Bound bind_stereo(const StereoCase& c) {
-  Bound b;
-  b.a = c.el.a;
-  b.ecc = c.el.ecc();
-  b.lon0 = c.lon0 * kDeg;
-  b.lat0 = c.lat0 * kDeg;
+  Bound b = frame(c.el, c.lon0, c.lat0, c.srf, c.fe, c.fn);
   qor_status st = 0;
   CGstereo_c(b.ecc, b.lat0, &b.c[0], &b.c[1], &b.c[2], &st);
   EXPECT_TRUE(qor_ok(st));
-  b.srf = c.srf;
-  if (c.srf == 0) {
+  if (c.srf == 0) {  // the scale factor from the latitude of true scale
     CGstereo_latTs(b.ecc, b.lon0, b.lat0, b.c[0], b.c[1], b.c[2], c.lat_ts * kDeg, &b.srf, &st);
     EXPECT_TRUE(qor_ok(st));
+    b.r = b.srf * c.el.a;
   }
-  b.r = b.srf * c.el.a;
-  b.fe = c.fe;
-  b.fn = c.fn;
   b.fwd = [](const Bound& b, std::int32_t n, const point_rec* i, point_rec* o, qor_status* s) {
     CGstereo_f(b.ecc, b.lon0, b.lat0, b.c[0], b.c[1], b.c[2], n, i, o, s);
   };

@@ -11,15 +11,7 @@ using namespace projtest;
 
 Bound bind_tm(const Ellipsoid& el, double lon0_deg, double lat0_deg, double k0, double fe,
               double fn) {
-  Bound b;
-  b.a = el.a;
-  b.ecc = el.ecc();
-  b.srf = k0;
-  b.r = k0 * el.a;
-  b.fe = fe;
-  b.fn = fn;
-  b.lon0 = lon0_deg * kDeg;
-  b.lat0 = lat0_deg * kDeg;
+  Bound b = frame(el, lon0_deg, lat0_deg, k0, fe, fn);
   double s1, s2, s3;
   qor_status st = 0;
   CGt_merc_c(b.ecc, b.lon0, b.lat0, &b.c[0], &b.c[1], &b.c[2], &b.c[3], &b.c[4], &b.c[5], &s1, &s2,

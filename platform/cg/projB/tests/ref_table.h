@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/cg/cg_proj_b.h"
+#include "platform/cg/tests/refdata.h"
 
 namespace pbtest {
 
@@ -34,16 +35,12 @@ inline std::vector<ref_row> load_rows(const std::string& file, const std::string
 #ifndef PBTEST_DATA_DIR
 #define PBTEST_DATA_DIR QOR_TEST_SOURCE_DIR "/tests/data/"
 #endif
-  std::ifstream f(std::string(PBTEST_DATA_DIR) + file);
-  EXPECT_TRUE(f.good()) << file;
+  bool opened = false;
+  const auto lines = cgtest::data_lines(std::string(PBTEST_DATA_DIR) + file, &opened);
+  EXPECT_TRUE(opened) << file;
   std::vector<ref_row> rows;
-  std::string line;
-  while (std::getline(f, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> c;
-    std::stringstream ss(line);
-    std::string field;
-    while (std::getline(ss, field, '\t')) c.push_back(field);
+  for (const std::string& line : lines) {
+    const std::vector<std::string> c = cgtest::split(line);
     if (c.size() < 9 || c[0] != name) continue;
     ref_row r;
     r.name = c[0];

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cg/cg_zone.h"
+#include "platform/cg/tests/refdata.h"
 
 namespace {
 
@@ -25,14 +26,11 @@ struct ref_row {
   double a, inv_f, lat, R;
 };
 std::vector<ref_row> read_radii() {
-  std::ifstream in(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/radii.tsv");
+  const auto lines =
+      cgtest::data_lines(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/radii.tsv");
   std::vector<ref_row> out;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> c;
-    std::stringstream ss(line);
-    for (std::string f; std::getline(ss, f, '\t');) c.push_back(f);
+  for (std::size_t l = 1; l < lines.size(); ++l) {  // after the head row
+    const std::vector<std::string> c = cgtest::split(lines[l]);
     if (c.size() < 7) continue;
     out.push_back({c[0], c[3], c[6], std::atof(c[1].c_str()), std::atof(c[2].c_str()),
                    std::atof(c[4].c_str()), std::atof(c[5].c_str())});

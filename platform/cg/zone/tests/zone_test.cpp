@@ -13,34 +13,13 @@
 
 #include "platform/cg/cg_cat.h"
 #include "platform/cg/cg_zone.h"
+#include "platform/cg/tests/refdata.h"
 
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-using row = std::map<std::string, std::string>;
-
-std::vector<row> read_tsv(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<row> out;
-  std::string line;
-  if (!std::getline(in, line)) return out;
-  std::vector<std::string> head;
-  std::stringstream hs(line);
-  for (std::string h; std::getline(hs, h, '\t');) head.push_back(h);
-  while (std::getline(in, line)) {
-    row r;
-    std::size_t start = 0, i = 0;
-    for (;; ++i) {
-      auto t = line.find('\t', start);
-      if (i < head.size()) r[head[i]] = line.substr(start, t == std::string::npos ? t : t - start);
-      if (t == std::string::npos) break;
-      start = t + 1;
-    }
-    out.push_back(r);
-  }
-  return out;
-}
+using cgtest::read_named_tsv;
 std::string data(const char* f) { return std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/" + f; }
 double num(const std::string& s, double fallback = 0) {
   return s.empty() ? fallback : std::strtod(s.c_str(), nullptr);
@@ -111,7 +90,7 @@ TEST(StatePlaneZones, EveryZoneOfBothEditionsByNumberAndByName) {
   const std::string cat = std::string(QOR_TEST_QORDIR) + "/cfg/pf/spcs.pf";
   for (const auto& e : editions) {
     SCOPED_TRACE(e.source);
-    auto zones = read_tsv(std::string(QOR_TEST_SPCS_DATA) + "/" + e.tsv);
+    auto zones = read_named_tsv(std::string(QOR_TEST_SPCS_DATA) + "/" + e.tsv);
     ASSERT_EQ(zones.size(), e.zones);
     for (auto& z : zones) {
       const std::string number = z["zone_num"];
@@ -327,7 +306,7 @@ TEST_F(ZoneCatalogue, DamagedCataloguesAreRefusedWholeWithoutCrash) {
 
 TEST(Ups, BothHemispheresAsTheRecordGivesThem) {
   int seen = 0;
-  for (auto& r : read_tsv(data("zone_systems.tsv"))) {
+  for (auto& r : read_named_tsv(data("zone_systems.tsv"))) {
     if (r["system"] != "UPS") continue;
     SCOPED_TRACE(r["epsg_crs_example_name"]);
     double lon0 = 9, lat0 = 9, fe = 9, fn = 9, srf = 9;
@@ -377,7 +356,7 @@ TEST(NationalGrids, UkAndNewZealandAsTheEpsgDatasetGivesThem) {
       {"27700", CGuk_n_grid, 0},
       {"27200", CGn_zeal_param, 1.0},  // the map grid has no scale factor
   };
-  auto rows = read_tsv(data("national_grids.tsv"));
+  auto rows = read_named_tsv(data("national_grids.tsv"));
   for (const auto& g : grids) {
     SCOPED_TRACE(g.crs);
     std::map<std::string, double> p;
@@ -413,7 +392,7 @@ double sexagesimal(const std::string& text) {
 }
 
 TEST(RegionalGrids, LabordeAsTheEpsgDatasetGivesIt) {
-  auto rows = read_tsv(data("laborde.tsv"));
+  auto rows = read_named_tsv(data("laborde.tsv"));
   ASSERT_EQ(rows.size(), 1u);
   auto& r = rows[0];
   double lon0 = 0, lat0 = 0, az = 0, fe = 0, fn = 0, srf = 0;
@@ -433,7 +412,7 @@ TEST(RegionalGrids, LabordeAsTheEpsgDatasetGivesIt) {
 
 TEST(RegionalGrids, BipolarObliqueConicPolesAndOrigin) {
   std::map<std::string, double> ref;
-  for (auto& r : read_tsv(data("bipolar.tsv"))) ref[r["quantity"]] = num(r["value"]);
+  for (auto& r : read_named_tsv(data("bipolar.tsv"))) ref[r["quantity"]] = num(r["value"]);
   double lon_a = 0, lat_a = 0, lat_b = 0, dist = 0, stp1 = 0, stp2 = 0, fe = 9, fn = 9, lon0 = 0,
          lat0 = 0;
   qor_status s = 0;
