@@ -247,6 +247,30 @@ TEST_F(Origin, MercatorScaleAndTrueScale) {
   EXPECT_NEAR(s.lat_t_s, -60.0 * kDeg, 1e-12);
 }
 
+// PROJ's Mercator with +lat_ts on GRS 1980 (tools/refdata/merc_true_scale.sh):
+// the equator is drawn at k0, so x of longitude 1 degree is k0 a pi / 180.
+TEST_F(Origin, MercatorTrueScaleAgainstProj) {
+  const auto lines =
+      cgtest::data_lines(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/merc_true_scale.txt");
+  ASSERT_GE(lines.size(), 8u);
+  for (const auto& line : lines) {
+    const auto cells = cgtest::split(line, '|');
+    ASSERT_GE(cells.size(), 3u) << line;  // the command itself holds a pipe
+    const double lat = std::stod(cells[0]) * kDeg;
+    const double k0 = std::stod(cells[1]) / (6378137.0 * kDeg);
+    cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+    qor_status st = 0;
+    QORset_lat_t_s(lat, &r, &st);
+    EXPECT_EQ(st, QOR_S_SUCCESS) << line;
+    EXPECT_NEAR(r.srf, k0, 1e-10) << line;
+    if (lat == 0.0) continue;  // k0 = 1 - 1e-12 from rounding has no stable inverse there
+    cs_rec back = grs80_rec(CS_TYPE_MERCATOR);
+    QORset_srf(k0, &back, &st);
+    EXPECT_EQ(st, QOR_S_SUCCESS) << line;
+    EXPECT_NEAR(back.lat_t_s, lat, 1e-9) << line;
+  }
+}
+
 TEST_F(Origin, MercatorRecomputeAfterTheEllipsoidChanged) {
   cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
   qor_status st = 0;
