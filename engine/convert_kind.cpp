@@ -1,18 +1,20 @@
-/*  Conversions between the kinds of one coordinate system, the heights of
- *  its undulation model, and the one-system part of the transformation
- *  chain.
+/*  Conversions between the kinds of one coordinate system and the
+ *  transformation chain.
  *
  *  Each pair of kinds is a fixed chain of elementary steps: geocentric
  *  points always pass through ellipsoidal geographic ones; heights are
  *  converted in geographic coordinates when the other end is geographic or
  *  geocentric, in projected ones between projected and paper kinds.
- *  Deviations: the geoid-grid undulation model answers QOR_E_NOT_APPLICABLE
- *  until the grid models are linked; two distinct systems are not
- *  transformed yet.
  */
+#include <memory>
+#include <new>
+
+#include "engine/datum_apply.h"
 #include "engine/engine_internal.h"
 #include "engine/proj_engine.h"
 #include "engine/transform.h"
+#include "model/dt_rec.h"
+#include "model/live_records.h"
 #include "platform/cg/cg_geod.h"
 
 using namespace qor_engine;
@@ -149,7 +151,16 @@ void QORsel_to_kind(const cs_rec* rec, coord_sel sel, coord_kind* kind, qor_stat
   }
 }
 
-void QORtransform_points(cs_rec* from, cs_rec* to, dt_rec*, std::int32_t count,
+namespace {
+
+// Whether kind k carries orthometric heights in system c.
+bool ortho_in(const cs_rec* c, coord_kind k) {
+  return k == 17 || k == 33 || k == 49 || (k == COORD_DESIGN && c->dgn_hgt_ortho == 1);
+}
+
+}  // namespace
+
+void QORtransform_points(cs_rec* from, cs_rec* to, dt_rec* dt, std::int32_t count,
                          coord_sel from_sel, const point_rec* in, coord_sel to_sel, point_rec* out,
                          qor_status* status) {
   coord_kind kf = 0, kt = 0;
@@ -158,13 +169,92 @@ void QORtransform_points(cs_rec* from, cs_rec* to, dt_rec*, std::int32_t count,
   const bool one_system = to == nullptr || to == from;
   QORsel_to_kind(one_system ? from : to, to_sel, &kt, status);
   if (!qor_ok(*status)) return;
-  if (!one_system) {  // the datum-transformation models are not built yet
+  qor_status s = QOR_S_SUCCESS;
+  if (one_system) {  // the datum transformation is not used
+    if (kf == COORD_DESIGN) QORdgn_to_cs(from, count, in, kt, out, &s);
+    else if (kt == COORD_DESIGN) QORcs_to_dgn(from, count, kf, in, out, &s);
+    else QORconvert_kind(from, count, kf, in, kt, out, &s);
+    *status = s;
+    return;
+  }
+  // The working kind in which the datum transformation is applied.
+  const std::int16_t model = dt ? dt->model : DT_NONE;
+  const bool both_ortho = ortho_in(from, kf) && ortho_in(to, kt);
+  coord_kind e = 0;
+  if (model == DT_NONE) e = both_ortho ? COORD_GEOGRAPHIC_ORTHO : COORD_GEOGRAPHIC;
+  else if (model == DT_BURSA_WOLF) e = COORD_GEOCENTRIC;
+  else if (model == 5 || model == 6 || model == 7)
+    e = both_ortho ? COORD_PROJECTED_ORTHO : COORD_PROJECTED;
+  else if (model >= 2 && model <= DT_HARN) e = COORD_GEOGRAPHIC;
+  else {
     *status = QOR_E_NOT_APPLICABLE;
     return;
   }
-  qor_status s = QOR_S_SUCCESS;
-  if (kf == COORD_DESIGN) QORdgn_to_cs(from, count, in, kt, out, &s);
-  else if (kt == COORD_DESIGN) QORcs_to_dgn(from, count, kf, in, out, &s);
-  else QORconvert_kind(from, count, kf, in, kt, out, &s);
-  *status = s;
+  chain_status ch;
+  // Both ends orthometric through a geographic or geocentric working kind:
+  // the source's orthometric heights are carried across unchanged.
+  const bool keep = both_ortho && (e == COORD_GEOGRAPHIC || e == COORD_GEOCENTRIC);
+  std::unique_ptr<double[]> heights;
+  const point_rec* src = in;
+  if (keep) {
+    if (kf == COORD_DESIGN && from->dgn_hgt_ortho == 1) {
+      QORdgn_to_cs(from, count, in, COORD_GEOGRAPHIC_ORTHO, out, &s);
+      if (!ch.step(s, status)) return;
+      kf = COORD_GEOGRAPHIC_ORTHO;
+      src = out;
+    }
+    heights.reset(new (std::nothrow) double[count > 0 ? std::size_t(count) : 1]);
+    if (!heights) {
+      *status = QOR_E_NOT_APPLICABLE;
+      return;
+    }
+    for (std::int32_t i = 0; i < count; ++i) heights[i] = src[i].z;
+  }
+  if (kf == COORD_DESIGN) QORdgn_to_cs(from, count, src, e, out, &s);
+  else QORconvert_kind(from, count, kf, src, e, out, &s);
+  if (!ch.step(s, status)) return;
+  if (model != DT_NONE) {
+    QORapply_dt(dt, count, out, out, &s);
+    if (!ch.step(s, status)) return;
+  }
+  if (keep) {
+    if (e == COORD_GEOCENTRIC) {
+      QORconvert_kind(to, count, COORD_GEOCENTRIC, out, COORD_GEOGRAPHIC, out, &s);
+      if (!ch.step(s, status)) return;
+    }
+    for (std::int32_t i = 0; i < count; ++i) out[i].z = heights[i];
+    e = COORD_GEOGRAPHIC_ORTHO;
+  }
+  if (kt == COORD_DESIGN) QORcs_to_dgn(to, count, e, out, out, &s);
+  else QORconvert_kind(to, count, e, out, kt, out, &s);
+  if (!ch.step(s, status)) return;
+  *status = ch.result();
+}
+
+void QORdgn_to_space(const point_rec* in, std::int32_t count, coord_space space, point_rec* out,
+                     qor_status* status) {
+  if (space >= 0 && space <= 2) {
+    QORtransform_points(QORprimary, nullptr, nullptr, count, QOR_SEL_DESIGN, in, space, out,
+                        status);
+  } else if (space >= 3 && space <= 5) {
+    QORp_to_s_dt->use_dir = DT_USE_FORWARD;
+    QORtransform_points(QORprimary, QORsecondary, QORp_to_s_dt, count, QOR_SEL_DESIGN, in,
+                        static_cast<coord_sel>(space - 3), out, status);
+  } else {
+    *status = QOR_E_NOT_APPLICABLE;
+  }
+}
+
+void QORspace_to_dgn(const point_rec* in, std::int32_t count, coord_space space, point_rec* out,
+                     qor_status* status) {
+  if (space >= 0 && space <= 2) {
+    QORtransform_points(QORprimary, nullptr, nullptr, count, space, in, QOR_SEL_DESIGN, out,
+                        status);
+  } else if (space >= 3 && space <= 5) {
+    QORp_to_s_dt->use_dir = DT_USE_REVERSE;
+    QORtransform_points(QORsecondary, QORprimary, QORp_to_s_dt, count,
+                        static_cast<coord_sel>(space - 3), in, QOR_SEL_DESIGN, out, status);
+  } else {
+    *status = QOR_E_NOT_APPLICABLE;
+  }
 }

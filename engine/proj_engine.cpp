@@ -3,9 +3,9 @@
  *  Source: the calling conventions of the coordinate-geometry library's
  *  projection families (platform/cg/cg_proj_a.h, cg_proj_b.h); each case
  *  passes the record's fields and the derived constants at their offsets.
- *  Deviations: the algorithms 9, 36, 40, 42, 44 and 45 have no library
- *  routines here yet; they answer QOR_E_NOT_APPLICABLE
- *  (constants, forward, inverse) and their scale route fails with it.
+ *  Deviations: the algorithms 9 and 44 have no library routines here yet;
+ *  they answer QOR_E_NOT_APPLICABLE (constants, forward, inverse) and their
+ *  scale route fails with it.
  *  Accuracy: that of the library routines; the engine adds only the scaling
  *  by r (one multiplication) and the prime-meridian offset.
  *  Domain: proj_alg 1..49; other values are refused.
@@ -189,6 +189,23 @@ qor_status constants(cs_rec& r, qor_status st) {
               &k[9], &k[10], &k[11], &k[12], &s);
       break;
     }
+    case 36:
+      CGIMWmodPoly_c(r.ecc, r.lon0, r.lat0, slot<368>(r), slot<376>(r), slot<312>(r), slot<392>(r),
+                     slot<400>(r), slot<408>(r), slot<416>(r), &s);
+      break;
+    case 40:
+      CGpersp_c(r.a, r.ecc, r.lat0, val<312>(r), val<320>(r), slot<344>(r), slot<352>(r), &s);
+      break;
+    case 42:
+      CGstereo3_c(r.ecc, r.lat0, slot<360>(r), slot<384>(r), slot<392>(r), slot<344>(r),
+                  slot<400>(r), slot<352>(r), &s);
+      break;
+    case 45:
+      CGlaborde_c(r.ecc, r.lon0, r.lat0, val<408>(r), slot<416>(r), slot<368>(r), slot<376>(r),
+                  &scratch[0], slot<344>(r), slot<352>(r), slot<360>(r), slot<384>(r),
+                  slot<392>(r), slot<400>(r), slot<1024>(r), slot<1032>(r), slot<1040>(r),
+                  slot<312>(r), slot<320>(r), slot<328>(r), slot<336>(r), &s);
+      break;
     case 37: case 49:
       (r.proj_alg == 37 ? CGo_lam_c : CGkrovak_c)(
           r.ecc, r.lon0, r.lat0, val<312>(r), val<320>(r), val<408>(r),
@@ -196,7 +213,7 @@ qor_status constants(cs_rec& r, qor_status st) {
           slot<1032>(r), slot<1040>(r), slot<416>(r), slot<352>(r), slot<344>(r), slot<360>(r),
           slot<384>(r), slot<392>(r), &s);
       break;
-    // 9, 36, 40, 42, 44, 45: no library routines yet.
+    // 9, 44: no library routines yet.
     // 7, 10, 16, 21, 30, 33, 43, 48 and values outside 1..49: refused.
     default:
       s = QOR_E_NOT_APPLICABLE;
@@ -305,6 +322,22 @@ bool forward_lib(cs_rec& r, std::int32_t n, const point_rec* in, point_rec* out,
       return true;
     case 32:  // all three coordinates
       CGlsr_f(r.a, r.ecc, val<1120>(r), val<1128>(r), val<1136>(r), slot<1048>(r), n, in, out, s);
+      return true;
+    case 36:
+      CGIMWmodPoly_f(r.ecc, r.lon0, r.lat0, val<368>(r), val<376>(r), val<312>(r), val<392>(r),
+                     val<400>(r), val<408>(r), val<416>(r), n, in, out, s);
+      return true;
+    case 40:
+      CGpersp_f(r.a, r.ecc, r.lon0, r.lat0, val<312>(r), val<320>(r), val<344>(r), val<352>(r),
+                val<408>(r), val<360>(r), val<368>(r), n, in, out, s);
+      return true;
+    case 42:
+      CGstereo3_f(r.ecc, r.lon0, val<360>(r), val<384>(r), val<392>(r), val<344>(r), val<400>(r),
+                  val<352>(r), n, in, out, s);
+      return true;
+    case 45:
+      CGlaborde_f(r.ecc, r.lon0, val<368>(r), val<376>(r), val<344>(r), val<352>(r), val<360>(r),
+                  val<384>(r), val<392>(r), val<400>(r), val<312>(r), val<320>(r), n, in, out, s);
       return true;
     case 38:
       CGchamtri_f(r.ecc, slot<1040>(r), slot<336>(r), slot<312>(r), slot<1112>(r), n, in, out, s);
@@ -441,8 +474,25 @@ void inverse_lib(cs_rec& r, std::int32_t n, const point_rec* in, point_rec* out,
               k[11], k[12], n, in, out, m.som_orbit_given, s);
       return;
     }
+    case 36:
+      CGIMWmodPoly_i(r.ecc, r.lon0, r.lat0, val<368>(r), val<376>(r), val<312>(r), val<392>(r),
+                     val<400>(r), val<408>(r), val<416>(r), n, in, out, s);
+      return;
+    case 40:
+      CGpersp_i(r.a, r.ecc, r.lon0, r.lat0, val<312>(r), val<320>(r), val<344>(r), val<352>(r),
+                val<408>(r), val<360>(r), val<368>(r), n, in, out, s);
+      return;
+    case 42:
+      CGstereo3_i(r.ecc, r.lon0, val<360>(r), val<384>(r), val<392>(r), val<344>(r), val<400>(r),
+                  val<352>(r), n, in, out, s);
+      return;
+    case 45:
+      CGlaborde_i(r.ecc, r.lon0, val<416>(r), val<368>(r), val<376>(r), val<344>(r), val<400>(r),
+                  val<1024>(r), val<1032>(r), val<1040>(r), std::int16_t{0}, val<312>(r),
+                  val<320>(r), val<328>(r), val<336>(r), n, in, out, s);
+      return;
     // No library routines yet.
-    case 9: case 36: case 40: case 42: case 44: case 45:
+    case 9: case 44:
       *s = QOR_E_NOT_APPLICABLE;
       return;
     default:  // 17, 18, 34, 38, 7, 10, 16, 21, 30, 43, 48, others: iterative inverse
@@ -537,8 +587,13 @@ bool scale_lib(cs_rec& r, std::int32_t n, point_rec* p, qor_status* s) {
       CGconic_s(r.ecc, r.srf, val<328>(r), val<336>(r), val<344>(r), val<352>(r), val<360>(r),
                 val<368>(r), val<376>(r), n, p, p, s);
       return true;
-    case 44: case 45:  // scale routines of their own, not in the library yet
+    case 44:  // a scale routine of its own, not in the library yet
       *s = QOR_E_NOT_APPLICABLE;
+      return true;
+    case 45:
+      CGlaborde_s(r.ecc, r.lon0, val<368>(r), val<376>(r), r.R / r.a, val<344>(r), val<352>(r),
+                  val<360>(r), val<384>(r), val<392>(r), val<400>(r), val<312>(r), val<320>(r),
+                  r.srf, n, p, p, s);
       return true;
     default:
       return false;

@@ -22,6 +22,10 @@ struct dt_rec;
 
 using coord_kind = std::int16_t;
 using coord_sel = std::int16_t;
+// Read-out spaces: 0..2 latitude/longitude, easting/northing, geocentric of
+// the primary; 3..5 the same of the secondary (6 and 7 exist only for
+// column headings and are refused here).
+using coord_space = std::int16_t;
 
 inline constexpr coord_kind COORD_GEOCENTRIC = 2;
 inline constexpr coord_kind COORD_DESIGN = 3;
@@ -43,12 +47,23 @@ inline constexpr coord_sel QOR_SEL_PAPER = 4;
 void QORsel_to_kind(const cs_rec* rec, coord_sel sel, coord_kind* kind, qor_status* status);
 
 // Moves points from system `from` and selector from_sel to system `to` (or
-// the same system when to is null or from) and selector to_sel. Only the
-// one-system chain is built: two distinct systems answer
-// QOR_E_NOT_APPLICABLE until the datum-transformation models exist.
+// the same system when to is null or from; dt is then not used) and
+// selector to_sel, through the datum transformation dt (none, or model 0:
+// longitude and latitude pass unchanged). The transformation sees
+// ellipsoidal heights, geocentric or projected coordinates by its model;
+// when both ends carry orthometric heights the source's are carried across.
+// Status: success, the last warning met, or the first failure.
 void QORtransform_points(cs_rec* from, cs_rec* to, dt_rec* dt, std::int32_t count,
                          coord_sel from_sel, const point_rec* in, coord_sel to_sel, point_rec* out,
                          qor_status* status);
+
+// Design points of the live primary to a read-out space and back; spaces 3
+// to 5 set use_dir of the live datum transformation (forward for the
+// read-out, reverse for the key-in) and leave it so.
+void QORdgn_to_space(const point_rec* in, std::int32_t count, coord_space space, point_rec* out,
+                     qor_status* status);
+void QORspace_to_dgn(const point_rec* in, std::int32_t count, coord_space space, point_rec* out,
+                     qor_status* status);
 
 // ---- kinds of one system ------------------------------------------------------
 
@@ -64,8 +79,7 @@ void QORpu_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_re
                   qor_status* status);
 
 // Heights of one system by its undulation model: flag 0 geographic points,
-// 1 projected. Models 0 (none) and 1 (constant) are computed; model 2, the
-// geoid grid, answers QOR_E_NOT_APPLICABLE until the grid library exists.
+// 1 projected (datum_apply.h, geoid.cpp).
 void QORortho_to_ellip(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
                        point_rec* out, qor_status* status);
 void QORellip_to_ortho(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "model/cs_rec.h"
+#include "model/dt_rec.h"
 #include "model/uom_rec.h"
 
 extern "C" {
 extern cs_rec* QORprimary;
 extern cs_rec* QORsecondary;
+extern dt_rec* QORp_to_s_dt;
 extern uom_rec* QORunits;
 }

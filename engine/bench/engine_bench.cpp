@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/proj_engine.h"
+#include "engine/transform.h"
 #include "platform/cg/projA/bench/bench_points.h"
 
 namespace {
@@ -75,6 +76,28 @@ void run_inverse(benchmark::State& state, cs_rec rec, const std::vector<point_re
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(g.size()));
 }
 
+// The whole chain of a coordinate key-in: geographic to design of the
+// primary (forward projection, scaling, design mapping) and back.
+void run_chain(benchmark::State& state, cs_rec rec, const std::vector<point_rec>& g,
+               bool to_design) {
+  std::vector<point_rec> dgn(g.size()), work(g.size());
+  qor_status st = 0;
+  QORtransform_points(&rec, nullptr, nullptr, static_cast<std::int32_t>(g.size()),
+                      QOR_SEL_GEOGRAPHIC, g.data(), QOR_SEL_DESIGN, dgn.data(), &st);
+  const std::vector<point_rec>& src = to_design ? g : dgn;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(work.data(), src.data(), src.size() * sizeof(point_rec));
+    state.ResumeTiming();
+    QORtransform_points(&rec, nullptr, nullptr, static_cast<std::int32_t>(work.size()),
+                        to_design ? QOR_SEL_GEOGRAPHIC : QOR_SEL_DESIGN, work.data(),
+                        to_design ? QOR_SEL_DESIGN : QOR_SEL_GEOGRAPHIC, work.data(), &st);
+    if (!qor_ok(st)) state.SkipWithError("chain failed");
+    benchmark::DoNotOptimize(work.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(g.size()));
+}
+
 const std::vector<point_rec>& utm_points() {
   static const auto g = geographic(0, 6, 0, 84);
   return g;
@@ -89,9 +112,14 @@ void BM_engine_utm_inverse(benchmark::State& s) { run_inverse(s, utm31(), utm_po
 void BM_engine_lcc_forward(benchmark::State& s) { run_forward(s, lcc(), lcc_points()); }
 void BM_engine_lcc_inverse(benchmark::State& s) { run_inverse(s, lcc(), lcc_points()); }
 
+void BM_chain_utm_to_design(benchmark::State& s) { run_chain(s, utm31(), utm_points(), true); }
+void BM_chain_utm_from_design(benchmark::State& s) { run_chain(s, utm31(), utm_points(), false); }
+
 BENCHMARK(BM_engine_utm_forward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_engine_utm_inverse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_engine_lcc_forward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_engine_lcc_inverse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_chain_utm_to_design)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_chain_utm_from_design)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -141,6 +141,31 @@ TEST(DesignMapping, LegacyRecordCarriesThePrimeMeridianIntoTheDesign) {
   EXPECT_NEAR(e_old.y, e_cur.y, 1e-6);
 }
 
+TEST(DesignMapping, LegacyRecordProjectsFromItsStoredOriginCopies) {
+  // The legacy mapping of a Mercator takes the longitude of origin from the
+  // copy at 88 made by the constants computation, not from lon0.
+  cs_rec cur = make_rec(1, WGS84, 10, 0, 1, 0, 0);
+  qor_status st = 0;
+  QORcalc_cs_constants(&cur, QOR_CONST_PRIMARY, &st);
+  cs_rec old = cur;
+  old.version = 1;
+  old.lon0 = 20 * deg;  // edited after the constants: not used by the legacy mapping
+  const point_rec g{12 * deg, 40 * deg, 0};
+  point_rec a{}, b{};
+  QORcs_to_dgn(&old, 1, COORD_GEOGRAPHIC, &g, &a, &st);
+  ASSERT_TRUE(qor_ok(st));
+  QORcs_to_dgn(&cur, 1, COORD_GEOGRAPHIC, &g, &b, &st);
+  ASSERT_TRUE(qor_ok(st));
+  EXPECT_NEAR(a.x, b.x, 1e-6);
+  EXPECT_NEAR(a.y, b.y, 1e-6);
+  // Algorithms outside the legacy set are refused.
+  cs_rec sinu = make_rec(26, WGS84, 0, 0, 1, 0, 0);
+  QORcalc_cs_constants(&sinu, QOR_CONST_PRIMARY, &st);
+  sinu.version = 1;
+  QORcs_to_dgn(&sinu, 1, COORD_GEOGRAPHIC, &g, &a, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+}
+
 TEST(DesignMapping, RefusalsAndCopies) {
   cs_rec geo = make_rec(18, WGS84, 0, 0, 1, 0, 0);
   cs_rec utm = utm_primary();

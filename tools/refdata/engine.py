@@ -47,6 +47,12 @@ CASES = [
     ("poly", "+proj=poly +lat_0=30 +lon_0=-96 +ellps=clrk66", [(-96, 30), (-75.0, 40.0), (-120.0, 20.0)]),
     ("omerc", "+proj=omerc +no_uoff +lat_0=45 +lonc=10 +alpha=30 +gamma=30 +k=1 +ellps=WGS84",
      [(10, 45), (12.0, 47.0), (5.0, 43.0)]),
+    ("omerc_2pt", "+proj=omerc +no_uoff +lat_0=40 +lat_1=47.5 +lon_1=-122.3 +lat_2=25.7 "
+     "+lon_2=-80.2 +k=0.9996 +ellps=clrk66", [(-100, 40), (-110.0, 45.0), (-90.0, 35.0)]),
+    # The state plane oblique zone (Alaska 1, NAD 83), metres.
+    ("omerc_ak1", "+proj=omerc +no_uoff +lat_0=57 +lonc=-133.6666666666667 +alpha=323.1301023611111 "
+     "+gamma=323.1301023611111 +k=0.9999 +x_0=5000000 +y_0=-5000000 +ellps=GRS80",
+     [(-133.6666666666667, 57), (-135.0, 58.0), (-131.0, 55.5)]),
     ("vandg", "+proj=vandg +lon_0=0 +R=6371000", [(0, 0), (45.0, 40.0), (-120.0, -60.0)]),
     ("aeqd", "+proj=aeqd +lat_0=40 +lon_0=-100 +ellps=WGS84", [(-100, 40), (-75.0, 45.0), (0.0, 10.0)]),
     ("ortho", "+proj=ortho +lat_0=45 +lon_0=10 +ellps=GRS80", [(10, 45), (30.0, 50.0), (-20.0, 20.0)]),
