@@ -139,7 +139,7 @@ TEST_F(Origin, ObliqueStatePlaneZone) {
   EXPECT_EQ(st, QOR_S_SUCCESS);
   EXPECT_EQ(r.proj_alg, CS_TYPE_OBLIQUE_MERCATOR);
   EXPECT_NEAR(r.lat0, 57.0 * kDeg, 1e-12);
-  EXPECT_EQ(r.lat0, r.prj.d[1]);
+  EXPECT_EQ(r.lat0, QORcs_f64<320>(r));
   char name[QOR_PARAM_TEXT_SIZE] = {};
   QORformat_zone_name(&r, name, &st);
   EXPECT_EQ(st, QOR_S_SUCCESS);
@@ -378,8 +378,11 @@ TEST_F(Origin, OriginOfObliqueConstructionsRecomputesTheirConstants) {
     cs_rec again = r;
     QORset_lat0(before.lat0, &again, &st);
     EXPECT_EQ(st, QOR_S_SUCCESS) << code;
-    for (int i = 0; i < static_cast<int>(CS_PRJ_DOUBLES); ++i)
-      EXPECT_NEAR(again.prj.d[i], before.prj.d[i], 1e-9) << code << " double at " << 312 + 8 * i;
+    for (std::size_t off = 312; off < 424; off += 8) {
+      double now = 0, was = 0;
+      ASSERT_TRUE(QORcs_get_f64(again, off, &now) && QORcs_get_f64(before, off, &was));
+      EXPECT_NEAR(now, was, 1e-9) << code << " double at " << off;
+    }
   }
 }
 
