@@ -44,8 +44,6 @@ constexpr double kHalfPi = std::numbers::pi / 2.0;
 constexpr double kImwMaxLat = 1.5009831567152232;  // 86 degrees
 constexpr const char* kSpcsFile = "spcs.pf";
 
-// The double of the projection block at a record offset 312..416.
-double& prm_at(cs_rec* rec, std::size_t offset) { return rec->prj.d[(offset - CS_PRJ_OFFSET) / 8]; }
 
 qor_status library_result(qor_status st) {
   if (!qor_ok(st)) return st;
@@ -82,9 +80,9 @@ qor_status stereo_consts_at(double ecc, double lat, stereo_consts* c) {
 }
 
 void store_stereo_consts(const stereo_consts& c, cs_rec* rec) {
-  prm_at(rec, 344) = c.c344;
-  prm_at(rec, 400) = c.c400;
-  prm_at(rec, 352) = c.c352;
+  QORcs_set_f64<344>(*rec, c.c344);
+  QORcs_set_f64<400>(*rec, c.c400);
+  QORcs_set_f64<352>(*rec, c.c352);
 }
 
 // Scale factor from latitude of true scale, and back, at the origin latitude.
@@ -120,8 +118,13 @@ qor_status lsr_recompute(cs_rec* rec) {
 
 qor_status rso_recompute(cs_rec* rec) {
   qor_status st = 0;
-  CGrso_c(rec->ecc, rec->lon0, rec->lat0, prm_at(rec, 408), &prm_at(rec, 384), &prm_at(rec, 392),
-          &prm_at(rec, 416), &prm_at(rec, 400), &st);
+  double c384 = 0, c392 = 0, c416 = 0, c400 = 0;
+  CGrso_c(rec->ecc, rec->lon0, rec->lat0, rec->prj.t35.Az, &c384, &c392, &c416, &c400, &st);
+  if (!qor_ok(st)) return st;
+  QORcs_set_f64<384>(*rec, c384);
+  QORcs_set_f64<392>(*rec, c392);
+  QORcs_set_f64<416>(*rec, c416);
+  QORcs_set_f64<400>(*rec, c400);
   return st;
 }
 
@@ -133,10 +136,23 @@ qor_status olam_recompute(cs_rec* rec) {
   cs_prj_olam& p = rec->prj.olam;
   qor_status st = 0;
   if (t.o_lam_in_type != 0) {
-    CGo_lam_c(rec->ecc, rec->lon0, rec->lat0, p.dstp1, p.dstp2, p.Az, t.o_lam_in_type, &p.lonP1,
-              &p.latP1, &t.derived_1024[0], &t.derived_1024[1], &t.derived_1024[2],
-              &prm_at(rec, 416), &prm_at(rec, 352), &prm_at(rec, 344), &prm_at(rec, 360),
-              &prm_at(rec, 384), &prm_at(rec, 392), &st);
+    double lon1 = p.lonP1, lat1 = p.latP1;
+    double c1024 = 0, c1032 = 0, c1040 = 0, c416 = 0, c352 = 0, c344 = 0, c360 = 0, c384 = 0,
+           c392 = 0;
+    CGo_lam_c(rec->ecc, rec->lon0, rec->lat0, p.dstp1, p.dstp2, p.Az, t.o_lam_in_type, &lon1,
+              &lat1, &c1024, &c1032, &c1040, &c416, &c352, &c344, &c360, &c384, &c392, &st);
+    if (!qor_ok(st)) return st;
+    p.lonP1 = lon1;
+    p.latP1 = lat1;
+    QORcs_set_f64<1024>(*rec, c1024);
+    QORcs_set_f64<1032>(*rec, c1032);
+    QORcs_set_f64<1040>(*rec, c1040);
+    QORcs_set_f64<416>(*rec, c416);
+    QORcs_set_f64<352>(*rec, c352);
+    QORcs_set_f64<344>(*rec, c344);
+    QORcs_set_f64<360>(*rec, c360);
+    QORcs_set_f64<384>(*rec, c384);
+    QORcs_set_f64<392>(*rec, c392);
     return st;
   }
   const point_rec from{rec->lon0, rec->lat0, 0.0};
@@ -401,11 +417,17 @@ qor_status store_zone(double value, cs_rec* rec) {
       cs_rec work = *rec;
       std::int16_t kind = 0;
       qor_status st = 0;
+      double d312 = QORcs_f64<312>(work), d320 = QORcs_f64<320>(work);
+      double d408 = QORcs_f64<408>(work);
       auto* lookup = rec->cs_type == CS_TYPE_SPCS27 ? CGspcs27 : CGspcs83;
       lookup(text, &kind, &work.lon0, &work.lat0, &work.false_east, &work.false_north, &work.srf,
-             &work.prj.conic.stp1, &work.prj.conic.stp2, &work.prj.conic.stp1,
-             &work.prj.conic.stp2, &prm_at(&work, 408), &st);
+             &d312, &d320, &d312, &d320, &d408, &st);
       if (!qor_ok(st)) return spcs_status(st);
+      // 312, 320: the standard parallels of a Lambert zone, the centre of an
+      // oblique one; 408 the azimuth of an oblique zone's initial line.
+      QORcs_set_f64<312>(work, d312);
+      QORcs_set_f64<320>(work, d320);
+      QORcs_set_f64<408>(work, d408);
       work.variant = z;
       if (kind == CG_SPCS_LAMBERT) {
         work.proj_alg = CS_TYPE_LAMBERT;
@@ -413,7 +435,7 @@ qor_status store_zone(double value, cs_rec* rec) {
         work.proj_alg = CS_TYPE_TRANSV_MERCATOR;
       } else {
         work.proj_alg = CS_TYPE_OBLIQUE_MERCATOR;
-        work.lat0 = prm_at(&work, 320);  // the centre latitude of the zone
+        work.lat0 = d320;  // the centre latitude of the zone
       }
       *rec = work;
       return QOR_S_SUCCESS;

@@ -50,7 +50,6 @@ qor_status system_path(std::string* path) {
 
 bool needs_3d(std::int16_t code) { return code == CS_TYPE_GEOCENTRIC || code == CS_TYPE_LSR; }
 
-double& prm_at(cs_rec* rec, std::size_t offset) { return rec->prj.d[(offset - CS_PRJ_OFFSET) / 8]; }
 
 // The keyword table on the first three upper-cased characters (0 past the end).
 qor_status keyword_code(char c1, char c2, char c3, std::int16_t* code) {
@@ -221,12 +220,18 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
     case CS_TYPE_GEOCENTRIC:
       rec->dgn_hgt_ortho = 0;
       return st;
-    case CS_TYPE_STEREOGRAPHIC:
+    case CS_TYPE_STEREOGRAPHIC: {
       origin0(rec);
       rec->lat_t_s = 0.0;
       rec->variant = 0;
-      CGstereo_c(rec->ecc, rec->lat0, &prm_at(rec, 344), &prm_at(rec, 400), &prm_at(rec, 352), &st);
-      return fail_stops(st);
+      double c344 = 0, c400 = 0, c352 = 0;
+      CGstereo_c(rec->ecc, rec->lat0, &c344, &c400, &c352, &st);
+      if (!qor_ok(fail_stops(st))) return st;
+      QORcs_set_f64<344>(*rec, c344);
+      QORcs_set_f64<400>(*rec, c400);
+      QORcs_set_f64<352>(*rec, c352);
+      return st;
+    }
     case CS_TYPE_BONNE:
       rec->lon0 = 0.0;
       rec->lat0 = 90.0 * kDeg;
@@ -321,12 +326,28 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       CGlab_param(&rec->lon0, &rec->lat0, &rec->prj.t45.az, &rec->false_east, &rec->false_north,
                   &rec->srf, &st);
       double scratch = 0.0;
-      double* c1024 = rec->type_prm.olam.derived_1024;  // three doubles at 1024
-      CGlaborde_c(rec->ecc, rec->lon0, rec->lat0, rec->prj.t45.az, &prm_at(rec, 416),
-                  &prm_at(rec, 368), &prm_at(rec, 376), &scratch, &prm_at(rec, 344),
-                  &prm_at(rec, 352), &prm_at(rec, 360), &prm_at(rec, 384), &prm_at(rec, 392),
-                  &prm_at(rec, 400), &c1024[0], &c1024[1], &c1024[2], &prm_at(rec, 312),
-                  &prm_at(rec, 320), &prm_at(rec, 328), &prm_at(rec, 336), &st);
+      double c416 = 0, c368 = 0, c376 = 0, c344 = 0, c352 = 0, c360 = 0, c384 = 0, c392 = 0,
+             c400 = 0, c1024 = 0, c1032 = 0, c1040 = 0, c312 = 0, c320 = 0, c328 = 0, c336 = 0;
+      CGlaborde_c(rec->ecc, rec->lon0, rec->lat0, rec->prj.t45.az, &c416, &c368, &c376, &scratch,
+                  &c344, &c352, &c360, &c384, &c392, &c400, &c1024, &c1032, &c1040, &c312,
+                  &c320, &c328, &c336, &st);
+      if (!qor_ok(st)) return st;
+      QORcs_set_f64<416>(*rec, c416);
+      QORcs_set_f64<368>(*rec, c368);
+      QORcs_set_f64<376>(*rec, c376);
+      QORcs_set_f64<344>(*rec, c344);
+      QORcs_set_f64<352>(*rec, c352);
+      QORcs_set_f64<360>(*rec, c360);
+      QORcs_set_f64<384>(*rec, c384);
+      QORcs_set_f64<392>(*rec, c392);
+      QORcs_set_f64<400>(*rec, c400);
+      QORcs_set_f64<1024>(*rec, c1024);
+      QORcs_set_f64<1032>(*rec, c1032);
+      QORcs_set_f64<1040>(*rec, c1040);
+      QORcs_set_f64<312>(*rec, c312);
+      QORcs_set_f64<320>(*rec, c320);
+      QORcs_set_f64<328>(*rec, c328);
+      QORcs_set_f64<336>(*rec, c336);
       return st;
     }
     case CS_TYPE_SOM:

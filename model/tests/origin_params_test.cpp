@@ -139,7 +139,7 @@ TEST_F(Origin, ObliqueStatePlaneZone) {
   EXPECT_EQ(st, QOR_S_SUCCESS);
   EXPECT_EQ(r.proj_alg, CS_TYPE_OBLIQUE_MERCATOR);
   EXPECT_NEAR(r.lat0, 57.0 * kDeg, 1e-12);
-  EXPECT_EQ(r.lat0, r.prj.d[1]);
+  EXPECT_EQ(r.lat0, QORcs_f64<320>(r));
   char name[QOR_PARAM_TEXT_SIZE] = {};
   QORformat_zone_name(&r, name, &st);
   EXPECT_EQ(st, QOR_S_SUCCESS);
@@ -245,6 +245,30 @@ TEST_F(Origin, MercatorScaleAndTrueScale) {
   s.lat0 = -0.1;  // the sign follows lat0
   QORset_srf(0.5, &s, &st);
   EXPECT_NEAR(s.lat_t_s, -60.0 * kDeg, 1e-12);
+}
+
+// PROJ's Mercator with +lat_ts on GRS 1980 (tools/refdata/merc_true_scale.sh):
+// the equator is drawn at k0, so x of longitude 1 degree is k0 a pi / 180.
+TEST_F(Origin, MercatorTrueScaleAgainstProj) {
+  const auto lines =
+      cgtest::data_lines(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/merc_true_scale.txt");
+  ASSERT_GE(lines.size(), 8u);
+  for (const auto& line : lines) {
+    const auto cells = cgtest::split(line, '|');
+    ASSERT_GE(cells.size(), 3u) << line;  // the command itself holds a pipe
+    const double lat = std::stod(cells[0]) * kDeg;
+    const double k0 = std::stod(cells[1]) / (6378137.0 * kDeg);
+    cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+    qor_status st = 0;
+    QORset_lat_t_s(lat, &r, &st);
+    EXPECT_EQ(st, QOR_S_SUCCESS) << line;
+    EXPECT_NEAR(r.srf, k0, 1e-10) << line;
+    if (lat == 0.0) continue;  // k0 = 1 - 1e-12 from rounding has no stable inverse there
+    cs_rec back = grs80_rec(CS_TYPE_MERCATOR);
+    QORset_srf(k0, &back, &st);
+    EXPECT_EQ(st, QOR_S_SUCCESS) << line;
+    EXPECT_NEAR(back.lat_t_s, lat, 1e-9) << line;
+  }
 }
 
 TEST_F(Origin, MercatorRecomputeAfterTheEllipsoidChanged) {
@@ -354,8 +378,11 @@ TEST_F(Origin, OriginOfObliqueConstructionsRecomputesTheirConstants) {
     cs_rec again = r;
     QORset_lat0(before.lat0, &again, &st);
     EXPECT_EQ(st, QOR_S_SUCCESS) << code;
-    for (int i = 0; i < static_cast<int>(CS_PRJ_DOUBLES); ++i)
-      EXPECT_NEAR(again.prj.d[i], before.prj.d[i], 1e-9) << code << " double at " << 312 + 8 * i;
+    for (std::size_t off = 312; off < 424; off += 8) {
+      double now = 0, was = 0;
+      ASSERT_TRUE(QORcs_get_f64(again, off, &now) && QORcs_get_f64(before, off, &was));
+      EXPECT_NEAR(now, was, 1e-9) << code << " double at " << off;
+    }
   }
 }
 

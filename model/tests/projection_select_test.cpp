@@ -368,8 +368,8 @@ TEST_F(Select, LabordeConstantsFollowTheGrid) {
   QORselect_projection(CS_TYPE_LABORDE, &r, &st);
   EXPECT_TRUE(qor_ok(st));
   EXPECT_NEAR(r.prj.t45.az, 18.9 * kDeg, 1e-12);  // initial line at 21 grads
-  EXPECT_EQ(r.prj.d[6], r.prj.t45.az);  // 360: the constants were made for this azimuth
-  EXPECT_NE(r.prj.d[7], 0.0);           // 368: B of Gauss's sphere
+  EXPECT_EQ(QORcs_f64<360>(r), r.prj.t45.az);  // 360: the constants were made for this azimuth
+  EXPECT_NE(QORcs_f64<368>(r), 0.0);  // 368: B of Gauss's sphere
   EXPECT_EQ(r.srf, 0.9995);
 }
 
