@@ -4,8 +4,8 @@
  *  IMW modified polyconic, Chamberlin trimetric, general perspective, local
  *  space rectangular (and the local horizontal frame), space oblique
  *  Mercator with the satellite catalogue "satell.pf", bipolar oblique conic
- *  conformal. The tests compare them
- *  with PROJ output recorded by tools/refdata/special.sh.
+ *  conformal. The tests compare them with PROJ output recorded by
+ *  tools/refdata/special.sh and tools/refdata/bipocc.sh.
  *
  *  Point routines follow cg_common.h: (.., count, in, out, status). A point
  *  at or beyond a singular point, or outside the domain, gets HUGE_VAL in x

@@ -70,6 +70,37 @@ TEST(BipolarObliqueConic, ConstantsOfSnydersMap) {
   EXPECT_NEAR(std::atan2(r.sAz, r.cAz) / kDeg, 45.81997, 5e-6);
 }
 
+TEST(BipolarObliqueConic, SnydersNumericalExample) {
+  // Snyder 1987, PP 1395, appendix A (p. 301): R = 6,370,997 m, 40 N 90 W
+  // -> x = -1,427,776.8 m, y = 2,533,454.4 m, k = 0.9652723 (B's conic,
+  // outside the band). The example carries B's longitude rounded to 1"
+  // (-19.9933333 deg, 0.06" east of where 104 deg puts it, which moves this
+  // point by 0.7 m): give the library the pole distance of that pole; k0 is
+  // that of the map, as the example's F.
+  const bip_rec map = americas();
+  bip_rec r = map;
+  const double lonB = -19.9933333 * kDeg;
+  r.dist = std::acos(std::sin(r.latA) * std::sin(r.latB) +
+                     std::cos(r.latA) * std::cos(r.latB) * std::cos(lonB - r.lonA));
+  r.constants();
+  ASSERT_EQ(r.status, CG_S_SUCCESS);
+  r.srf = map.srf;
+  // The example's Az_c, 45.8199707 deg, is 2e-6 deg off what its own
+  // eq. 17-13 gives from unrounded values (0.1 m here).
+  EXPECT_NEAR(std::atan2(r.sAz, r.cAz) / kDeg, 45.8199707, 2.5e-6);
+  const double R = 6370997.0;
+  point_rec p{-90 * kDeg, 40 * kDeg, 0}, k{};
+  ASSERT_TRUE(qor_ok(r.scale(1, &p, &k)));
+  ASSERT_TRUE(qor_ok(r.fwd(1, &p, &p)));
+  EXPECT_NEAR(p.x * R * r.srf, -1427776.8, 0.2);
+  EXPECT_NEAR(p.y * R * r.srf, 2533454.4, 0.2);
+  EXPECT_NEAR(k.x, 0.9652723, 1e-7);
+  EXPECT_NEAR(k.y, 0.9652723, 1e-7);
+  ASSERT_TRUE(qor_ok(r.inv(1, &p, &p)));
+  EXPECT_NEAR(p.x, -90 * kDeg, 1e-14);
+  EXPECT_NEAR(p.y, 40 * kDeg, 1e-14);
+}
+
 TEST(BipolarObliqueConic, AgainstProjOutsideTheBand) {
   // PROJ's bipc is the map of the defaults: pole B 104 deg from A.
   const bip_rec r = americas();
