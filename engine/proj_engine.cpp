@@ -3,9 +3,9 @@
  *  Source: the calling conventions of the coordinate-geometry library's
  *  projection families (platform/cg/cg_proj_a.h, cg_proj_b.h); each case
  *  passes the record's fields and the derived constants at their offsets.
- *  Deviations: the algorithms 9 and 44 have no library routines here yet;
- *  they answer QOR_E_NOT_APPLICABLE (constants, forward, inverse) and their
- *  scale route fails with it.
+ *  Deviations: the algorithm 9 has no library routines here yet; it answers
+ *  QOR_E_NOT_APPLICABLE (constants, forward, inverse) and its scale route
+ *  fails with it.
  *  Accuracy: that of the library routines; the engine adds only the scaling
  *  by r (one multiplication) and the prime-meridian offset.
  *  Domain: proj_alg 1..49; other values are refused.
@@ -24,6 +24,7 @@
 #include "platform/cg/cg_proj_a.h"
 #include "platform/cg/cg_proj_b.h"
 #include "platform/cg/cg_proj_special.h"
+#include "platform/cg/cg_zone.h"
 
 using namespace qor_engine;
 
@@ -213,7 +214,18 @@ qor_status constants(cs_rec& r, qor_status st) {
           slot<1032>(r), slot<1040>(r), slot<416>(r), slot<352>(r), slot<344>(r), slot<360>(r),
           slot<384>(r), slot<392>(r), &s);
       break;
-    // 9, 44: no library routines yet.
+    case 44: {
+      // The parameters first, then the constants; r was taken before both,
+      // and the result is the status of the constants routine.
+      qor_status ps = QOR_S_SUCCESS;
+      CGbipocc_param(slot<328>(r), slot<336>(r), slot<352>(r), slot<1024>(r), slot<312>(r),
+                     slot<320>(r), &r.false_east, &r.false_north, &r.lon0, &r.lat0, &ps);
+      CGbipocc_c(val<328>(r), val<336>(r), val<352>(r), val<1024>(r), val<312>(r), val<320>(r),
+                 slot<344>(r), slot<1032>(r), &r.srf, slot<1072>(r), slot<1040>(r),
+                 slot<1048>(r), slot<1080>(r), slot<1088>(r), slot<1064>(r), slot<1056>(r), &s);
+      break;
+    }
+    // 9: no library routines yet.
     // 7, 10, 16, 21, 30, 33, 43, 48 and values outside 1..49: refused.
     default:
       s = QOR_E_NOT_APPLICABLE;
@@ -319,6 +331,11 @@ bool forward_lib(cs_rec& r, std::int32_t n, const point_rec* in, point_rec* out,
       return true;
     case 46:
       CGeckertIV_f(r.lon0, val<400>(r), n, in, out, s);
+      return true;
+    case 44:
+      CGbipocc_f(val<328>(r), val<336>(r), val<344>(r), val<352>(r), val<1040>(r), val<1048>(r),
+                 val<1056>(r), val<1032>(r), val<312>(r), val<320>(r), val<1080>(r),
+                 val<1088>(r), val<1024>(r), val<1072>(r), n, in, out, s);
       return true;
     case 32:  // all three coordinates
       CGlsr_f(r.a, r.ecc, val<1120>(r), val<1128>(r), val<1136>(r), slot<1048>(r), n, in, out, s);
@@ -491,8 +508,13 @@ void inverse_lib(cs_rec& r, std::int32_t n, const point_rec* in, point_rec* out,
                   val<1024>(r), val<1032>(r), val<1040>(r), std::int16_t{0}, val<312>(r),
                   val<320>(r), val<328>(r), val<336>(r), n, in, out, s);
       return;
+    case 44:
+      CGbipocc_i(val<328>(r), val<336>(r), val<344>(r), val<352>(r), val<1040>(r), val<1048>(r),
+                 val<1056>(r), val<1032>(r), val<1080>(r), val<1088>(r), val<1024>(r),
+                 val<1072>(r), r.lon0, n, in, out, s);
+      return;
     // No library routines yet.
-    case 9: case 44:
+    case 9:
       *s = QOR_E_NOT_APPLICABLE;
       return;
     default:  // 17, 18, 34, 38, 7, 10, 16, 21, 30, 43, 48, others: iterative inverse
@@ -587,8 +609,9 @@ bool scale_lib(cs_rec& r, std::int32_t n, point_rec* p, qor_status* s) {
       CGconic_s(r.ecc, r.srf, val<328>(r), val<336>(r), val<344>(r), val<352>(r), val<360>(r),
                 val<368>(r), val<376>(r), n, p, p, s);
       return true;
-    case 44:  // a scale routine of its own, not in the library yet
-      *s = QOR_E_NOT_APPLICABLE;
+    case 44:
+      CGbipocc_s(r.lon0, r.lat0, r.srf, val<328>(r), val<336>(r), val<344>(r), val<352>(r),
+                 val<1032>(r), val<1072>(r), val<1040>(r), n, p, p, s);
       return true;
     case 45:
       CGlaborde_s(r.ecc, r.lon0, val<368>(r), val<376>(r), r.R / r.a, val<344>(r), val<352>(r),

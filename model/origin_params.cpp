@@ -1,11 +1,13 @@
 /*  Origin, false origin, scale factor, latitude of true scale, standard
- *  parallels, zone and hemisphere of a cs_rec, and the recomputation of the
- *  values that depend on the ellipsoid (recalc_params.h).
+ *  parallels, zone and hemisphere of a cs_rec, with the definition
+ *  recomputes of the oblique constructions (local space rectangular, RSO,
+ *  oblique Lambert) that a new origin re-runs.
  *
- *  Source:     Mercator scale relation: Snyder, Map Projections - A Working
- *              Manual (1987), eq. 7-8 with k = m(phi); the stereographic
- *              relations, zone tables and grid parameters are the
- *              coordinate-geometry library's.
+ *  Source:     Mercator scale relation: the scale of the parallel phi on the
+ *              ellipsoid, k = cos(phi) / sqrt(1 - e^2 sin^2(phi)) (checked
+ *              against PROJ's +lat_ts); the stereographic relations, zone
+ *              tables and grid parameters are the coordinate-geometry
+ *              library's.
  *  Deviations: every refusal leaves the record as it was, except where a
  *              value is stored before a dependent computation that may fail
  *              (polar stereographic srf and lat_t_s, lat0 of types 42 and 45).
@@ -43,7 +45,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
 constexpr double kImwMaxLat = 1.5009831567152232;  // 86 degrees
 constexpr const char* kSpcsFile = "spcs.pf";
-
 
 qor_status library_result(qor_status st) {
   if (!qor_ok(st)) return st;

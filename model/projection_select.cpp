@@ -7,9 +7,9 @@
  *              0 or a name of number 0 is refused as no projection, since 0
  *              is no code. Defaults that need routines not yet in the
  *              program (the oblique Mercator's latcp, the satellite key-in,
- *              and the constants of the Chamberlin and bipolar oblique
- *              projections) are applied up to those calls; the
- *              comments at each say which.
+ *              and the Chamberlin constants, which need the engine's
+ *              forward projection as the library's callback) are applied
+ *              up to those calls; the comments at each say which.
  *  Accuracy:   defaults are stored as given, degrees turned into radians.
  *  Domain:     cs_type 1..49.
  */
@@ -318,8 +318,22 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       cs_prj_bipolar& b = rec->prj.bipolar;
       CGbipocc_param(&b.lonA, &b.latA, &b.latB, &rec->type_prm.bipolar.lib_prm, &b.stp1, &b.stp2,
                      &rec->false_east, &rec->false_north, &rec->lon0, &rec->lat0, &st);
-      // The bipolar constants (344, 1032..1095, srf) follow once the
-      // library's constants routine is in the program.
+      double c1032 = 0, c1040 = 0, c1048 = 0, c1056 = 0, c1064 = 0, c1072 = 0, c1080 = 0,
+             c1088 = 0;
+      double lonB = b.lonB, srf = rec->srf;
+      CGbipocc_c(b.lonA, b.latA, b.latB, rec->type_prm.bipolar.lib_prm, b.stp1, b.stp2, &lonB,
+                 &c1032, &srf, &c1072, &c1040, &c1048, &c1080, &c1088, &c1064, &c1056, &st);
+      if (!qor_ok(st)) return st;  // the sphere model follows whatever happened
+      b.lonB = lonB;
+      rec->srf = srf;
+      QORcs_set_f64<1032>(*rec, c1032);
+      QORcs_set_f64<1040>(*rec, c1040);
+      QORcs_set_f64<1048>(*rec, c1048);
+      QORcs_set_f64<1056>(*rec, c1056);
+      QORcs_set_f64<1064>(*rec, c1064);
+      QORcs_set_f64<1072>(*rec, c1072);
+      QORcs_set_f64<1080>(*rec, c1080);
+      QORcs_set_f64<1088>(*rec, c1088);
       return st;
     }
     case CS_TYPE_LABORDE: {

@@ -546,3 +546,43 @@ TEST(ProjEngineRules, ConstantsWithoutALibraryStatusSucceed) {
 }
 
 }  // namespace
+
+TEST(ProjEngineReference, BipolarObliqueConicThroughTheRecord) {
+  // PROJ's bipc rows recorded with their commands by tools/refdata/bipocc.sh
+  // (sphere of the Gaussian radius of Clarke 1866 at 38.54 deg). PROJ writes
+  // a frame turned by the arc's azimuth at the centre (cos, sin at 1080,
+  // 1088). The constants routine writes srf = k0 and r is taken before it,
+  // so the record reaches its scale radius on the second computation, as
+  // records from the projection defaults already do.
+  std::ifstream f(std::string(QOR_TEST_SOURCE_DIR) + "/../platform/cg/special/tests/data/bipc.txt");
+  std::string line;
+  int n = 0;
+  while (std::getline(f, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    double R, lon, lat, xs, ys;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf|%lf %lf|%lf %lf", &R, &lon, &lat, &xs, &ys), 5) << line;
+    SCOPED_TRACE(line);
+    cs_rec r = make_rec(44, WGS84, 0, 0, 1, 0, 0);
+    r.spher_model = 4;  // keyed radius
+    r.R = R;
+    qor_status st = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      QORcalc_cs_constants(&r, QOR_CONST_SECONDARY, &st);
+      ASSERT_TRUE(qor_ok(st)) << std::hex << st;
+    }
+    point_rec p{lon * deg, lat * deg, 12.5}, q{};
+    QORllh_to_enh(&r, 1, &p, &q, &st);
+    ASSERT_TRUE(qor_ok(st)) << std::hex << st;
+    EXPECT_EQ(q.z, 12.5);
+    const double c = QORcs_f64<1080>(r), s = QORcs_f64<1088>(r);
+    EXPECT_NEAR(-(q.x * c - q.y * s), xs, 1e-3);
+    EXPECT_NEAR(-(q.x * s + q.y * c), ys, 1e-3);
+    point_rec back{};
+    QORenh_to_llh(&r, 1, &q, &back, &st);
+    ASSERT_TRUE(qor_ok(st)) << std::hex << st;
+    EXPECT_NEAR(back.x, p.x, 1.6e-11);
+    EXPECT_NEAR(back.y, p.y, 1.6e-11);
+    ++n;
+  }
+  EXPECT_GE(n, 16);
+}

@@ -373,6 +373,22 @@ TEST_F(Select, LabordeConstantsFollowTheGrid) {
   EXPECT_EQ(r.srf, 0.9995);
 }
 
+// Snyder (1987), pp. 116-123: poles 20 S 110 W and 45 N 19 59 36 W, 104
+// degrees apart; the constants balance the two conics with a k0 above 1.
+TEST_F(Select, BipolarObliqueConstantsFollowThePoles) {
+  cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+  qor_status st = 0;
+  QORselect_projection(CS_TYPE_BIPOLAR_OBLIQUE, &r, &st);
+  EXPECT_TRUE(qor_ok(st));
+  EXPECT_NEAR(r.prj.bipolar.lonA, -110.0 * kDeg, 1e-12);
+  EXPECT_NEAR(r.prj.bipolar.latA, -20.0 * kDeg, 1e-12);
+  EXPECT_NEAR(r.prj.bipolar.latB, 45.0 * kDeg, 1e-12);
+  EXPECT_NEAR(r.prj.bipolar.lonB, -(19.0 + 59.0 / 60.0 + 36.0 / 3600.0) * kDeg, 1.0 / 3600 * kDeg);
+  EXPECT_GT(r.srf, 1.0);
+  EXPECT_NE(QORcs_f64<1032>(r), 0.0);  // the cone constant
+  EXPECT_EQ(r.spher_model, 3);
+}
+
 TEST_F(Select, SomDefaultsKeepTheRepeatRatio) {
   cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
   qor_status st = 0;

@@ -3,8 +3,9 @@
  *  Oblique Lambert conformal conic and Krovak, double stereographic, Laborde,
  *  IMW modified polyconic, Chamberlin trimetric, general perspective, local
  *  space rectangular (and the local horizontal frame), space oblique
- *  Mercator with the satellite catalogue "satell.pf". The tests compare them
- *  with PROJ output recorded by tools/refdata/special.sh.
+ *  Mercator with the satellite catalogue "satell.pf", bipolar oblique conic
+ *  conformal. The tests compare them with PROJ output recorded by
+ *  tools/refdata/special.sh and tools/refdata/bipocc.sh.
  *
  *  Point routines follow cg_common.h: (.., count, in, out, status). A point
  *  at or beyond a singular point, or outside the domain, gets HUGE_VAL in x
@@ -257,6 +258,40 @@ void CGpersp_f(double a, double ecc, double lon0, double lat0, double hpp, doubl
 void CGpersp_i(double a, double ecc, double lon0, double lat0, double hpp, double foc, double c344,
                double c352, double az_up_tilt, double tilt, double swing, std::int32_t count,
                const point_rec* in, point_rec* out, qor_status* status);
+
+// ---- bipolar oblique conic conformal (type 44) ---------------------------
+//
+// Two oblique Lambert conics of the sphere about the poles A and B (pole
+// distance pole_dist, standard circles at the polar distances stp1 and
+// stp2, the same for both), divided by the great circle through A and B:
+// A serves the side to the right of the arc from A to B. Near the arc the
+// radius is adjusted so that the two conics meet (Miller's straight-line
+// junction); points farther than pole_dist from their pole are refused.
+// Plane: origin at the centre of the arc, y north there; in units of R
+// without the balancing factor k0, which the constants routine writes into
+// srf (so the program's scale radius srf R applies it).
+// Constants: lonB (B's longitude, east of A at pole_dist), c1032 the cone
+// constant n, c1072 F0, c1040 T, c1056 rho_c (the centre's radius from
+// either pole), c1048 the azimuth of B from A, c1064 that of A from B (west
+// of north), c1080 and c1088 cos and sin of the arc's azimuth at the centre.
+// The forward does not read stp1 and stp2; the inverse's lon0 chooses the
+// longitude's turn. The scale routine writes k (parallel), h (meridian) and
+// the areal scale s in x, y, z.
+void CGbipocc_c(double lonA, double latA, double latB, double pole_dist, double stp1, double stp2,
+                double* lonB, double* c1032, double* srf, double* c1072, double* c1040,
+                double* c1048, double* c1080, double* c1088, double* c1064, double* c1056,
+                qor_status* status);
+void CGbipocc_f(double lonA, double latA, double lonB, double latB, double c1040, double c1048,
+                double c1056, double c1032, double stp1, double stp2, double c1080, double c1088,
+                double pole_dist, double c1072, std::int32_t count, const point_rec* in,
+                point_rec* out, qor_status* status);
+void CGbipocc_i(double lonA, double latA, double lonB, double latB, double c1040, double c1048,
+                double c1056, double c1032, double c1080, double c1088, double pole_dist,
+                double c1072, double lon0, std::int32_t count, const point_rec* in,
+                point_rec* out, qor_status* status);
+void CGbipocc_s(double lon0, double lat0, double srf, double lonA, double latA, double lonB,
+                double latB, double c1032, double c1072, double c1040, std::int32_t count,
+                const point_rec* in, point_rec* out, qor_status* status);
 
 // ---- satellites of the space oblique Mercator ("satell.pf") ------------
 //
