@@ -178,6 +178,17 @@ void CGchamtri_c(cg_point_fn fn, cs_rec* rec, std::int16_t in_type, double /*ecc
   double lon = std::atan2(g.y, g.x), lat = std::atan2(g.z, std::hypot(g.x, g.y));
   const double h = 1e-7;
   bool done = false;
+  // When P3 sits midway above P1 and P2 the centre is P3 itself. The image
+  // is not smooth at a control point (which side of a pair's great circle a
+  // point lies on flips there), so Newton's method only wanders at the
+  // 1e-9 level around it: take the control point.
+  for (int k = 0; k < 3 && !done; ++k) {
+    if (std::hypot(c1112[2 * k], c1112[2 * k + 1]) < 1e-12) {
+      lon = std::atan2(t.P[k].y, t.P[k].x);
+      lat = std::atan2(t.P[k].z, std::hypot(t.P[k].x, t.P[k].y));
+      done = true;
+    }
+  }
   for (int it = 0; it < 30 && !done; ++it) {
     double x, y, xl, yl, xp, yp;
     if (!f(lon, lat, x, y) || !f(lon + h, lat, xl, yl) || !f(lon, lat + h, xp, yp)) {

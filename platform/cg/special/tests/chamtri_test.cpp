@@ -86,6 +86,24 @@ TEST(Chamberlin, ClassicPlacementGivesTheDefaultCentreAndTheAzimuthFormReproduce
   EXPECT_NEAR(std::hypot(q.c1112[2] - q.c1112[0], q.c1112[3] - q.c1112[1]), q.A[2], 1e-12);
 }
 
+TEST(Chamberlin, CentreOnAControlPoint) {
+  // P3 midway above P1 and P2: the classic placement puts the centre on P3,
+  // where the map is not smooth; the centre search once failed to converge
+  // there. By the symmetry the centre is P3 and the azimuth 90 degrees.
+  const double head[6] = {-120, 30, -80, 30, -100, 60};
+  cham_rec r;
+  ASSERT_TRUE(qor_ok(make(r, 0, head)));
+  EXPECT_NEAR(r.lon0, -100 * kDeg, 1e-12);
+  EXPECT_NEAR(r.lat0, 60 * kDeg, 1e-12);
+  EXPECT_NEAR(r.az, 90 * kDeg, 1e-7);
+  point_rec p{-100 * kDeg, 60 * kDeg, 0};
+  qor_status s = 0;
+  CGchamtri_f(0, r.pts, r.A, r.B, r.c1112, 1, &p, &p, &s);
+  ASSERT_TRUE(qor_ok(s));
+  EXPECT_NEAR(p.x, 0, 1e-12);
+  EXPECT_NEAR(p.y, 0, 1e-12);
+}
+
 TEST(Chamberlin, DegenerateControlPointsAreRefused) {
   cham_rec r;
   const double same[6] = {10, 20, 10, 20, 30, 40};
