@@ -565,10 +565,16 @@ bool scale_lib(cs_rec& r, std::int32_t n, point_rec* p, qor_status* s) {
     case 18:
       CGcyl_eqr_s(1.0, 1.0, n, p, p, s);
       return true;
+    // The azimuthal equidistant and the orthographic scale routines are
+    // handed no eccentricity, so they give the sphere's factors; on an
+    // ellipsoid those are off by up to about e^2 (0.7 %), and the Jacobian of
+    // the ellipsoidal forward is used instead.
     case 19:
+      if (r.ecc != 0.0) return false;
       CGaz_eq_s(r.lon0, r.lat0, r.srf, n, p, p, s);
       return true;
     case 20:
+      if (r.ecc != 0.0) return false;
       CGortho_s(r.lon0, r.lat0, r.srf, n, p, p, s);
       return true;
     case 22: case 33:

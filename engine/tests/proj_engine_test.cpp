@@ -193,10 +193,11 @@ struct scale_row {
 };
 std::vector<scale_row> scale_rows(const std::string& file, const std::string& pstr) {
   std::vector<scale_row> out;
-  const bool group_a = file.rfind("projA/", 0) == 0;
   for (const auto& row :
        read_tsv(std::string(QOR_TEST_SOURCE_DIR "/../platform/cg/") + file)) {
     if (row.size() < 8) continue;
+    // Command first (projA's tables and the engine's own) or last (projB's).
+    const bool group_a = !row[0].empty() && row[0][0] == '+';
     const std::string& cmd = group_a ? row[0] : row.back();
     const bool match = group_a ? cmd == pstr
                                : cmd.size() >= pstr.size() &&
@@ -285,6 +286,13 @@ TEST(ProjEngineScales, PointScalesOfDesignPointsMatchReference) {
        make_rec(5, sphere, 0, 0, 1, 0, 0)},
       {"gnomonic", "projB/tests/data/gnomon.tsv", "+R=6371000 +proj=gnom +lat_0=0 +lon_0=-45",
        make_rec(23, sphere, -45, 0, 1, 0, 0)},
+      // The ellipsoidal azimuthal equidistant and orthographic go the
+      // Jacobian route (their scale routines know only the sphere).
+      {"orthographic on GRS80", "../../engine/tests/data/ellipsoid_scales.tsv",
+       "+a=6378137 +rf=298.257222101 +proj=ortho +lat_0=45 +lon_0=5",
+       make_rec(20, GRS80, 5, 45, 1, 0, 0)},
+      {"azimuthal equidistant on WGS84", "../../engine/tests/data/ellipsoid_scales.tsv",
+       "+proj=aeqd +lat_0=40 +lon_0=-100 +ellps=WGS84", make_rec(19, WGS84, -100, 40, 1, 0, 0)},
   };
   for (auto& c : cases) {
     qor_status st = 0;
@@ -306,6 +314,24 @@ TEST(ProjEngineScales, PointScalesOfDesignPointsMatchReference) {
     }
     EXPECT_GT(n, 2) << c.source;
   }
+}
+
+TEST(ProjEngineScales, AzimuthalEquidistantCentreOnTheEllipsoid) {
+  // At the centre every scale is 1. The forward is good to micrometres
+  // absolute, so the Jacobian over 1.5e-5 rad steps (about 100 m) is good to
+  // about 1e-8 there, not 1e-9 as further out.
+  cs_rec r = make_rec(19, WGS84, -100, 40, 1, 0, 0);
+  qor_status st = 0;
+  QORcalc_cs_constants(&r, QOR_CONST_PRIMARY, &st);
+  ASSERT_TRUE(qor_ok(st));
+  point_rec g{-100 * deg, 40 * deg, 0}, d{}, k{};
+  QORcs_to_dgn(&r, 1, COORD_GEOGRAPHIC, &g, &d, &st);
+  ASSERT_TRUE(qor_ok(st));
+  QORcalc_point_scales(&r, 1, &d, &k, &st);
+  ASSERT_TRUE(qor_ok(st));
+  EXPECT_NEAR(k.x, 1.0, 2e-8);
+  EXPECT_NEAR(k.y, 1.0, 2e-8);
+  EXPECT_NEAR(k.z, 1.0, 4e-8);
 }
 
 TEST(ProjEngineScales, JacobianRouteForAProjectionWithoutScaleRoutine) {
