@@ -799,7 +799,7 @@ TEST_F(Select, ChamberlinDefaultsBuildThePlaneOfTheControlPoints) {
 }
 
 // With the azimuth form a new centre moves the plane: the centre is its
-// origin. A longitude the library refuses keeps the record.
+// origin; a centre the library refuses keeps the record.
 TEST_F(Select, ChamberlinCentreChangeRebuildsThePlane) {
   cs_rec r = unit_sphere_rec();
   qor_status st = 0;
@@ -824,6 +824,11 @@ TEST_F(Select, ChamberlinCentreChangeRebuildsThePlane) {
   c = chamb_forward(r, r.lon0, r.lat0);
   EXPECT_NEAR(c.x, 0.0, 1e-12);
   EXPECT_NEAR(c.y, 0.0, 1e-12);
+  // At the pole the azimuth has no meaning: the construction refuses it.
+  const cs_rec kept = r;
+  QORset_lat0(90.0 * kDeg, &r, &st);
+  EXPECT_EQ(st, QOR_E_LAT0);
+  EXPECT_TRUE(same_rec(r, kept));
 }
 
 }  // namespace
