@@ -1,7 +1,7 @@
 /*  Origin, false origin, scale factor, latitude of true scale, standard
  *  parallels, zone and hemisphere of a cs_rec, with the definition
  *  recomputes of the oblique constructions (local space rectangular, RSO,
- *  oblique Lambert) that a new origin re-runs.
+ *  oblique Lambert, Chamberlin trimetric) that a new origin re-runs.
  *
  *  Source:     Mercator scale relation: the scale of the parallel phi on the
  *              ellipsoid, k = cos(phi) / sqrt(1 - e^2 sin^2(phi)) (checked
@@ -14,9 +14,6 @@
  *              A Mercator srf above 1 is refused (no latitude has that
  *              scale). A missing or damaged state plane catalogue answers
  *              with the library's status instead of "no such zone".
- *              The Chamberlin trimetric (38) stores lon0 and lat0 without
- *              its definition recompute, which needs the forward
- *              projection as a callback.
  *  Accuracy:   the Mercator relations are closed forms, exact to rounding.
  *  Domain:     cs_type 1..49; latitudes within +-90 degrees.
  */
@@ -29,6 +26,7 @@
 #include <string>
 
 #include "model/cs_types.h"
+#include "model/oblique_params.h"
 #include "model/sphere_params.h"
 #include "platform/cg/cg_cat.h"
 #include "platform/cg/cg_geod.h"
@@ -167,13 +165,16 @@ qor_status olam_recompute(cs_rec* rec) {
 // The recompute of a type whose definition the library evaluates, on a
 // copy with one input replaced; the copy is kept only on success.
 bool has_definition_recompute(std::int16_t cs_type) {
-  return cs_type == CS_TYPE_LSR || cs_type == CS_TYPE_RSO || cs_type == CS_TYPE_OBLIQUE_LAMBERT;
+  return cs_type == CS_TYPE_LSR || cs_type == CS_TYPE_RSO || cs_type == CS_TYPE_OBLIQUE_LAMBERT ||
+         cs_type == CS_TYPE_CHAMBERLIN;
 }
 qor_status definition_recompute(cs_rec* rec) {
   switch (rec->cs_type) {
     case CS_TYPE_LSR: return lsr_recompute(rec);
     case CS_TYPE_RSO: return rso_recompute(rec);
     case CS_TYPE_OBLIQUE_LAMBERT: return olam_recompute(rec);
+    // The library may move the centre: lon0 and lat0 are what it leaves.
+    case CS_TYPE_CHAMBERLIN: return QORchamtri_recompute(rec);
     default: return QOR_S_SUCCESS;
   }
 }
@@ -280,11 +281,15 @@ qor_status store_lat0(double lat, cs_rec* rec) {
       return store_lat0_stereo(lat, rec);
     case CS_TYPE_LSR:
     case CS_TYPE_OBLIQUE_LAMBERT:
-    case CS_TYPE_RSO: {
+    case CS_TYPE_RSO:
+    case CS_TYPE_CHAMBERLIN: {
       cs_rec work = *rec;
       work.lat0 = lat;
       const qor_status st = definition_recompute(&work);
-      if (!qor_ok(st)) return rec->cs_type == CS_TYPE_RSO ? QOR_E_LAT0 : st;
+      if (!qor_ok(st)) {
+        const bool own = rec->cs_type == CS_TYPE_RSO || rec->cs_type == CS_TYPE_CHAMBERLIN;
+        return own ? QOR_E_LAT0 : st;
+      }
       *rec = work;
       return library_result(st);
     }

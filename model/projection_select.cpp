@@ -5,11 +5,7 @@
  *              from the coordinate-geometry library's parameter routines.
  *  Deviations: a number must fill the text (blanks around it allowed), and
  *              0 or a name of number 0 is refused as no projection, since 0
- *              is no code. Defaults that need routines not yet in the
- *              program (the oblique Mercator's latcp, the satellite key-in,
- *              and the Chamberlin constants, which need the engine's
- *              forward projection as the library's callback) are applied
- *              up to those calls; the comments at each say which.
+ *              is no code.
  *  Accuracy:   defaults are stored as given, degrees turned into radians.
  *  Domain:     cs_type 1..49.
  */
@@ -24,9 +20,12 @@
 
 #include "model/catalogues.h"
 #include "model/cs_types.h"
+#include "model/coord_text.h"
 #include "model/live_records.h"
+#include "model/oblique_params.h"
 #include "model/origin_params.h"
 #include "model/param_pattern.h"
+#include "model/som_params.h"
 #include "model/sphere_params.h"
 #include "platform/cg/cg_cat.h"
 #include "platform/cg/cg_proj_a.h"
@@ -210,7 +209,14 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       rec->prj.omerc_2pt.lat1 = 47.5 * kDeg;
       rec->prj.omerc_2pt.lon2 = -80.2 * kDeg;
       rec->prj.omerc_2pt.lat2 = 25.7 * kDeg;
-      // latcp 40 degrees is keyed here once its key-in is in the program.
+      // The centre latitude, 40 degrees in the record's own geographic
+      // format, keyed as latcp (which sets lat0); its status is the result.
+      {
+        char text[QOR_PARAM_TEXT_SIZE] = {};
+        QORformat_geo_angle(40.0 * kDeg, CG_AXIS_LAT, &rec->fmt, text, &st);
+        if (!qor_ok(st)) return st;
+        QORkey_in_latcp(text, rec, &st);
+      }
       return st;
     case CS_TYPE_NZ_MAP_GRID:
       st = fail_stops(set_datum(kDatumNzgd49, rec));
@@ -286,9 +292,10 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       c.lam1 = -150.0 * kDeg, c.phi1 = 55.0 * kDeg, c.spare1 = 0.0;
       c.lam2 = -35.0 * kDeg, c.phi2 = 55.0 * kDeg, c.spare2 = 0.0;
       c.lam3 = -90.5 * kDeg, c.phi3 = 10.0 * kDeg, c.spare3 = 0.0;
-      // The Chamberlin constants (312..352, 1112..) are computed here once
-      // the library's constants routine and the forward projection are in.
-      return st;
+      // The constants (312..352, 1112..) from the library, with the forward
+      // projection as its callback; the library may move lon0, lat0 and Az.
+      // Its status is the result.
+      return QORchamtri_recompute(rec);
     }
     case CS_TYPE_EQUIRECT_STP:
       origin0(rec);
@@ -373,8 +380,8 @@ qor_status code_defaults(std::int16_t code, cs_rec* rec, bool* stop) {
       rec->proj_alg = CS_TYPE_SOM;
       rec->type_prm.som.path = 1;
       rec->type_prm.som.row = 1;
-      // Satellite 0 is keyed here once the satellite key-in is in the program.
-      return st;
+      // Satellite 0: the library fills the orbit from the catalogue's row.
+      return fail_stops(key_in(QORkey_in_som_satellite, "0", rec));
     default:  // 5, 6, 9, 11, 15, 19, 20, 23..28, 31, 36, 42, 46
       origin0(rec);
       return st;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/proj_engine.h"
 #include "model/cs_types.h"
 #include "model/live_records.h"
 #include "model/origin_params.h"
@@ -18,6 +19,7 @@
 #include "model/sphere_params.h"
 #include "model/tests/select_fixture.h"
 #include "platform/cg/cg_cat.h"
+#include "platform/cg/cg_proj_special.h"
 
 namespace {
 
@@ -673,6 +675,160 @@ TEST_F(BrokenCatalogue, MissingDatumCatalogueEndsTheSelection) {
   EXPECT_EQ(r.datum_num, 0);
   EXPECT_EQ(r.a, 6378137.0);  // the ellipsoid stays
   EXPECT_EQ(r.false_east, 0.0);  // the grid was not applied
+}
+
+// ---- defaults made by the construction routines ----------------------------------------------
+
+// The two-point oblique Mercator takes its centre latitude from the text of
+// 40 degrees in the record's geographic format, and its constants with it.
+TEST_F(Select, ObliqueMercatorCentreLatitudeIsKeyedIn) {
+  cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+  qor_status st = 0;
+  QORselect_projection(CS_TYPE_OBLIQUE_MERCATOR, &r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS) << std::hex << st;
+  EXPECT_EQ(r.variant, 2);
+  EXPECT_NEAR(r.lat0, 40.0 * kDeg, 1e-12);
+  EXPECT_NEAR(QORcs_f64<336>(r), r.lat0, 1e-15) << "the constants are for it";
+  EXPECT_NE(QORcs_f64<408>(r), 0.0) << "the azimuth of the central line";
+  EXPECT_NEAR(r.prj.omerc_2pt.lon1, -122.3 * kDeg, 1e-12);
+  EXPECT_NEAR(r.prj.omerc_2pt.lat2, 25.7 * kDeg, 1e-12);
+}
+
+// Satellite 0 of "satell.pf" is Landsat 1: 251 paths in 18 days, inclination
+// 99.092 degrees, path 1 at L = 128.87 - 360 / 251 degrees (PROJ's lsat=1
+// definition: p22 = 103.2669323 minutes).
+TEST_F(Select, SatelliteFormTakesSatelliteZero) {
+  cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+  qor_status st = 0;
+  QORselect_projection(CS_TYPE_SOM_SATELLITE, &r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  const cs_tp_som& s = r.type_prm.som;
+  EXPECT_EQ(r.proj_alg, CS_TYPE_SOM);
+  EXPECT_EQ(s.satellite, 0);
+  EXPECT_EQ(s.som_orbit_given, 0);
+  EXPECT_EQ(s.path, 1);
+  EXPECT_EQ(s.row, 1);
+  EXPECT_NEAR(s.P2byP1, 18.0 / 251, 1e-15);
+  EXPECT_NEAR(s.P2, 103.2669323, 1e-7);
+  EXPECT_NEAR(s.i, 99.092 * kDeg, 1e-12);
+  EXPECT_NEAR(r.lon0, (128.87 - 360.0 / 251) * kDeg, 1e-12);
+}
+
+TEST_F(BrokenCatalogue, MissingSatelliteCatalogueEndsTheSelection) {
+  qordir_scope q(dir_.c_str());
+  cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+  qor_status st = 0;
+  QORselect_projection(CS_TYPE_SOM_SATELLITE, &r, &st);
+  EXPECT_FALSE(qor_ok(st));
+  EXPECT_EQ(r.cs_type, CS_TYPE_SOM_SATELLITE);
+  EXPECT_EQ(r.type_prm.som.som_orbit_given, 0);  // the defaults before the key-in stay
+  EXPECT_EQ(r.type_prm.som.P2, 98.884);  // no orbit from the catalogue
+}
+
+// PROJ's chamb rows (platform/cg/special/tests/data/chamb.txt, made by
+// tools/refdata/special.sh) for the default control points, on the unit
+// sphere: head | lon lat | x y | command.
+struct chamb_row {
+  double lon, lat, x, y;
+  std::string command;
+};
+
+std::vector<chamb_row> default_chamb_rows() {
+  std::ifstream in(std::string(QOR_TEST_SOURCE_DIR) +
+                   "/../platform/cg/special/tests/data/chamb.txt");
+  std::vector<chamb_row> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto bar1 = line.find('|');
+    if (line.substr(0, bar1) != "-150 55 -35 55 -90.5 10 chamb") continue;
+    const auto bar2 = line.find('|', bar1 + 1);
+    const auto bar3 = line.find('|', bar2 + 1);
+    chamb_row r{};
+    if (std::sscanf(line.c_str() + bar1 + 1, "%lf %lf", &r.lon, &r.lat) != 2) continue;
+    if (std::sscanf(line.c_str() + bar2 + 1, "%lf %lf", &r.x, &r.y) != 2) continue;
+    r.command = line.substr(bar3 + 1);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+cs_rec unit_sphere_rec() {
+  cs_rec r = grs80_rec(CS_TYPE_MERCATOR);
+  r.a = r.R = 1.0;
+  r.ecc = r.ecc_sq = 0.0;
+  return r;
+}
+
+point_rec chamb_forward(cs_rec& r, double lon, double lat) {
+  point_rec p{lon, lat, 0.0};
+  qor_status st = 0;
+  double points[9];  // the three control points at 1040 (longitude, latitude, spare)
+  std::memcpy(points, QORcs_bytes(r).data() + 1040, sizeof points);
+  const double A[3] = {QORcs_f64<336>(r), QORcs_f64<344>(r), QORcs_f64<352>(r)};
+  const double B[3] = {QORcs_f64<312>(r), QORcs_f64<320>(r), QORcs_f64<328>(r)};
+  CGchamtri_f(r.ecc, points, A, B, r.type_prm.chamtri.derived_1112, 1, &p, &p, &st);
+  EXPECT_TRUE(qor_ok(st));
+  return p;
+}
+
+TEST_F(Select, ChamberlinDefaultsBuildThePlaneOfTheControlPoints) {
+  cs_rec r = unit_sphere_rec();
+  qor_status st = 0;
+  QORselect_projection(CS_TYPE_CHAMBERLIN, &r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_NEAR(r.lon0, -92.7408915389845 * kDeg, 1e-11);
+  EXPECT_NEAR(r.lat0, 10.031901145549 * kDeg, 1e-11);
+  // The default azimuth turns the plane about the centre against PROJ's
+  // (x from P1 towards P2), so the distances from the centre are compared.
+  const auto rows = default_chamb_rows();
+  ASSERT_GE(rows.size(), 9u);
+  for (const auto& row : rows) {
+    const point_rec p = chamb_forward(r, row.lon * kDeg, row.lat * kDeg);
+    // 1 mm at the Earth's radius
+    EXPECT_NEAR(std::hypot(p.x, p.y), std::hypot(row.x, row.y), 1.6e-10) << row.command;
+  }
+  // The engine's constants for the same record are the selection's.
+  cs_rec engine = r;
+  QORcalc_cs_constants(&engine, QOR_CONST_SECONDARY, &st);
+  EXPECT_TRUE(qor_ok(st)) << std::hex << st;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(engine.type_prm.chamtri.derived_1112[i], r.type_prm.chamtri.derived_1112[i]) << i;
+  EXPECT_EQ(QORcs_f64<312>(engine), QORcs_f64<312>(r));
+  EXPECT_EQ(QORcs_f64<352>(engine), QORcs_f64<352>(r));
+}
+
+// With the azimuth form a new centre moves the plane: the centre is its
+// origin; a centre the library refuses keeps the record.
+TEST_F(Select, ChamberlinCentreChangeRebuildsThePlane) {
+  cs_rec r = unit_sphere_rec();
+  qor_status st = 0;
+  QORselect_projection(CS_TYPE_CHAMBERLIN, &r, &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  ASSERT_EQ(r.type_prm.chamtri.chamtri_in_type, 1);
+  const double old_lon0 = r.lon0, old_lat0 = r.lat0;
+  const cs_rec before = r;
+  QORset_lon0(-95.0 * kDeg, &r, &st);
+  EXPECT_TRUE(qor_ok(st)) << std::hex << st;
+  EXPECT_NEAR(r.lon0, -95.0 * kDeg, 1e-9);
+  EXPECT_NE(std::memcmp(r.type_prm.chamtri.derived_1112, before.type_prm.chamtri.derived_1112,
+                        sizeof before.type_prm.chamtri.derived_1112),
+            0);
+  point_rec c = chamb_forward(r, r.lon0, r.lat0);
+  EXPECT_NEAR(c.x, 0.0, 1e-12);
+  EXPECT_NEAR(c.y, 0.0, 1e-12);
+  c = chamb_forward(r, old_lon0, old_lat0);
+  EXPECT_GT(std::hypot(c.x, c.y), 1e-3) << "the old centre is off the new origin";
+  QORset_lat0(20.0 * kDeg, &r, &st);
+  EXPECT_TRUE(qor_ok(st)) << std::hex << st;
+  c = chamb_forward(r, r.lon0, r.lat0);
+  EXPECT_NEAR(c.x, 0.0, 1e-12);
+  EXPECT_NEAR(c.y, 0.0, 1e-12);
+  // At the pole the azimuth has no meaning: the construction refuses it.
+  const cs_rec kept = r;
+  QORset_lat0(90.0 * kDeg, &r, &st);
+  EXPECT_EQ(st, QOR_E_LAT0);
+  EXPECT_TRUE(same_rec(r, kept));
 }
 
 }  // namespace
