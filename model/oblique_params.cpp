@@ -726,3 +726,26 @@ qor_status QORchamtri_recompute(cs_rec* rec) {
   const cs_rec saved = *rec;
   return chamtri_recompute(rec, saved);
 }
+
+qor_status QORdefinition_recompute(cs_rec* rec) {
+  switch (rec->cs_type) {
+    case CS_TYPE_LSR:
+      return lsr_recompute(rec, lsr_of(*rec));
+    case CS_TYPE_RSO:
+      return rso_recompute(rec, rec->lon0, rec->lat0, rec->prj.t35.Az);
+    case CS_TYPE_OBLIQUE_LAMBERT: {
+      // The azimuth form runs the construction; the point form derives the
+      // azimuth towards point 1.
+      if (rec->type_prm.olam.o_lam_in_type != 0) return olam_recompute(rec, olam_of(*rec));
+      double az = 0.0;
+      const qor_status st =
+          azimuth_to(rec, rec->lon0, rec->lat0, rec->prj.olam.lonP1, rec->prj.olam.latP1, &az);
+      if (qor_ok(st)) rec->prj.olam.Az = az;
+      return st;
+    }
+    case CS_TYPE_CHAMBERLIN:
+      return QORchamtri_recompute(rec);
+    default:
+      return QOR_S_SUCCESS;
+  }
+}

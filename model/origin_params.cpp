@@ -102,81 +102,11 @@ double polar_lat(std::int16_t cs_type) {
   return cs_type == CS_TYPE_POLAR_STEREO_N ? kHalfPi : -kHalfPi;
 }
 
-// ---- definition recomputes of the oblique constructions -----------------------------
-// Each works on the record it is given; callers pass a working copy and keep
-// it only on success.
-
-qor_status lsr_recompute(cs_rec* rec) {
-  cs_tp_lsr& l = rec->type_prm.lsr;
-  qor_status st = 0;
-  CGlsr_c(l.lsr_in_type, rec->a, rec->ecc, rec->lon0, rec->lat0, l.h0, &l.Az,
-          &l.derived_1120[0], &l.derived_1120[1], &l.derived_1120[2], l.lonP1, l.latP1, l.h1,
-          l.lonP2, l.latP2, l.h2, l.derived_1048, &st);
-  return st;
-}
-
-qor_status rso_recompute(cs_rec* rec) {
-  qor_status st = 0;
-  double c384 = 0, c392 = 0, c416 = 0, c400 = 0;
-  CGrso_c(rec->ecc, rec->lon0, rec->lat0, rec->prj.t35.Az, &c384, &c392, &c416, &c400, &st);
-  if (!qor_ok(st)) return st;
-  QORcs_set_f64<384>(*rec, c384);
-  QORcs_set_f64<392>(*rec, c392);
-  QORcs_set_f64<416>(*rec, c416);
-  QORcs_set_f64<400>(*rec, c400);
-  return st;
-}
-
-// Oblique Lambert (and Krovak for the dependent recompute): the azimuth form
-// runs the library's constants with point 1 in place; the point form derives
-// the azimuth towards point 1.
-qor_status olam_recompute(cs_rec* rec) {
-  cs_tp_olam& t = rec->type_prm.olam;
-  cs_prj_olam& p = rec->prj.olam;
-  qor_status st = 0;
-  if (t.o_lam_in_type != 0) {
-    double lon1 = p.lonP1, lat1 = p.latP1;
-    double c1024 = 0, c1032 = 0, c1040 = 0, c416 = 0, c352 = 0, c344 = 0, c360 = 0, c384 = 0,
-           c392 = 0;
-    CGo_lam_c(rec->ecc, rec->lon0, rec->lat0, p.dstp1, p.dstp2, p.Az, t.o_lam_in_type, &lon1,
-              &lat1, &c1024, &c1032, &c1040, &c416, &c352, &c344, &c360, &c384, &c392, &st);
-    if (!qor_ok(st)) return st;
-    p.lonP1 = lon1;
-    p.latP1 = lat1;
-    QORcs_set_f64<1024>(*rec, c1024);
-    QORcs_set_f64<1032>(*rec, c1032);
-    QORcs_set_f64<1040>(*rec, c1040);
-    QORcs_set_f64<416>(*rec, c416);
-    QORcs_set_f64<352>(*rec, c352);
-    QORcs_set_f64<344>(*rec, c344);
-    QORcs_set_f64<360>(*rec, c360);
-    QORcs_set_f64<384>(*rec, c384);
-    QORcs_set_f64<392>(*rec, c392);
-    return st;
-  }
-  const point_rec from{rec->lon0, rec->lat0, 0.0};
-  const point_rec to{p.lonP1, p.latP1, 0.0};
-  double az1 = 0, az2 = 0, s12 = 0;
-  CGgeodesic_inv(from, to, rec->a, rec->ecc, &az1, &az2, &s12, &st);
-  if (qor_ok(st)) p.Az = az1;
-  return st;
-}
-
 // The recompute of a type whose definition the library evaluates, on a
 // copy with one input replaced; the copy is kept only on success.
 bool has_definition_recompute(std::int16_t cs_type) {
   return cs_type == CS_TYPE_LSR || cs_type == CS_TYPE_RSO || cs_type == CS_TYPE_OBLIQUE_LAMBERT ||
          cs_type == CS_TYPE_CHAMBERLIN;
-}
-qor_status definition_recompute(cs_rec* rec) {
-  switch (rec->cs_type) {
-    case CS_TYPE_LSR: return lsr_recompute(rec);
-    case CS_TYPE_RSO: return rso_recompute(rec);
-    case CS_TYPE_OBLIQUE_LAMBERT: return olam_recompute(rec);
-    // The library may move the centre: lon0 and lat0 are what it leaves.
-    case CS_TYPE_CHAMBERLIN: return QORchamtri_recompute(rec);
-    default: return QOR_S_SUCCESS;
-  }
 }
 
 // ---- checks ---------------------------------------------------------------------------
@@ -236,7 +166,7 @@ qor_status store_lon0(double lon, cs_rec* rec) {
   }
   cs_rec work = *rec;
   work.lon0 = lon;
-  const qor_status st = definition_recompute(&work);
+  const qor_status st = QORdefinition_recompute(&work);
   if (!qor_ok(st)) return st;
   *rec = work;
   return library_result(st);
@@ -285,7 +215,7 @@ qor_status store_lat0(double lat, cs_rec* rec) {
     case CS_TYPE_CHAMBERLIN: {
       cs_rec work = *rec;
       work.lat0 = lat;
-      const qor_status st = definition_recompute(&work);
+      const qor_status st = QORdefinition_recompute(&work);
       if (!qor_ok(st)) {
         const bool own = rec->cs_type == CS_TYPE_RSO || rec->cs_type == CS_TYPE_CHAMBERLIN;
         return own ? QOR_E_LAT0 : st;
