@@ -733,9 +733,10 @@ qor_status QORdefinition_recompute(cs_rec* rec) {
       return lsr_recompute(rec, lsr_of(*rec));
     case CS_TYPE_RSO:
       return rso_recompute(rec, rec->lon0, rec->lat0, rec->prj.t35.Az);
-    case CS_TYPE_OBLIQUE_LAMBERT: {
-      // The azimuth form runs the construction; the point form derives the
-      // azimuth towards point 1.
+    case CS_TYPE_OBLIQUE_LAMBERT:
+    case CS_TYPE_KROVAK: {
+      // The azimuth form runs the construction (Krovak's own constants for
+      // 49); the point form derives the azimuth towards point 1.
       if (rec->type_prm.olam.o_lam_in_type != 0) return olam_recompute(rec, olam_of(*rec));
       double az = 0.0;
       const qor_status st =

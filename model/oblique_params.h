@@ -99,7 +99,7 @@ void QORkey_in_latcp(char* text, cs_rec* rec, qor_status* status);
 // failure the record is put back as it was and the library's status returned.
 qor_status QORchamtri_recompute(cs_rec* rec);
 
-// The construction of a type the library evaluates (32, 35, 37, 38), re-run
+// The construction of a type the library evaluates (32, 35, 37, 38, 49), re-run
 // from the record's values, for a setter that changed the origin first;
 // other types: nothing, plain success. Callers pass a working copy and keep
 // it only on success.

@@ -16,12 +16,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/oblique_params.h"
 #include "model/param_pattern.h"
 #include "model/sphere_params.h"
-#include "platform/cg/cg_geod.h"
 #include "platform/cg/cg_proj_a.h"
-#include "platform/cg/cg_proj_special.h"
-#include "qor/point_rec.h"
 
 namespace {
 
@@ -68,38 +66,6 @@ qor_status stereographic(cs_rec& r) {
   return st;
 }
 
-qor_status oblique_lambert(cs_rec& r) {
-  qor_status st = 0;
-  if (r.type_prm.olam.o_lam_in_type == 0) {
-    const point_rec origin{r.lon0, r.lat0, 0.0};
-    const point_rec p1{r.prj.olam.lonP1, r.prj.olam.latP1, 0.0};
-    double az1 = 0, az2 = 0, s12 = 0;
-    CGgeodesic_inv(origin, p1, r.a, r.ecc, &az1, &az2, &s12, &st);
-    if (qor_ok(st)) r.prj.olam.Az = az1;
-    return st;
-  }
-  double lon1 = r.prj.olam.lonP1, lat1 = r.prj.olam.latP1;
-  double c1024 = 0, c1032 = 0, c1040 = 0, c416 = 0, c352 = 0, c344 = 0, c360 = 0, c384 = 0,
-         c392 = 0;
-  auto constants = r.cs_type == kKrovak ? CGkrovak_c : CGo_lam_c;
-  constants(r.ecc, r.lon0, r.lat0, r.prj.olam.dstp1, r.prj.olam.dstp2, r.prj.olam.Az,
-            r.type_prm.olam.o_lam_in_type, &lon1, &lat1, &c1024, &c1032, &c1040, &c416, &c352,
-            &c344, &c360, &c384, &c392, &st);
-  if (!qor_ok(st)) return st;
-  r.prj.olam.lonP1 = lon1;
-  r.prj.olam.latP1 = lat1;
-  QORcs_set_f64<1024>(r, c1024);
-  QORcs_set_f64<1032>(r, c1032);
-  QORcs_set_f64<1040>(r, c1040);
-  QORcs_set_f64<416>(r, c416);
-  QORcs_set_f64<352>(r, c352);
-  QORcs_set_f64<344>(r, c344);
-  QORcs_set_f64<360>(r, c360);
-  QORcs_set_f64<384>(r, c384);
-  QORcs_set_f64<392>(r, c392);
-  return st;
-}
-
 }  // namespace
 
 void QORrecalc_dependent_params(cs_rec* rec, qor_status* status) {
@@ -119,7 +85,7 @@ void QORrecalc_dependent_params(cs_rec* rec, qor_status* status) {
       break;
     case kObliqueLambert:
     case kKrovak:
-      *status = oblique_lambert(*rec);
+      *status = QORdefinition_recompute(rec);
       break;
     default:
       break;
