@@ -18,6 +18,7 @@
 
 #include "common/orv.h"
 #include "platform/host/host.h"
+#include "platform/pf/pf.h"
 #include "shell/shell.h"
 
 namespace {
@@ -83,6 +84,9 @@ bool QORstart_up(qor_main_state* st) {
 
   // 10 (its host part): window input wakes the waits.
   host_set_input_wake_mask(255);
+
+  // 11: the parameter-file library; its result is not examined.
+  TAB7K3_PF_init();
 
   // 12: the message files must load.
   QORget_msg_text(QOR_S_SUCCESS, text, &st->status);
