@@ -3,14 +3,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/proj_engine.h"
 #include "engine/transform.h"
 #include "model/cs_rec.h"
+#include "platform/cg/tests/refdata.h"
 
 namespace etest {
 
@@ -54,16 +53,7 @@ inline void set_parallels(cs_rec& r, double stp1_deg, double stp2_deg) {
 // Rows of a tab-separated table; '#' lines skipped.
 inline std::vector<std::vector<std::string>> read_tsv(const std::string& path) {
   std::vector<std::vector<std::string>> rows;
-  std::ifstream f(path);
-  std::string line;
-  while (std::getline(f, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> cells;
-    std::stringstream ss(line);
-    std::string c;
-    while (std::getline(ss, c, '\t')) cells.push_back(c);
-    rows.push_back(cells);
-  }
+  for (const std::string& line : cgtest::data_lines(path)) rows.push_back(cgtest::split(line));
   return rows;
 }
 

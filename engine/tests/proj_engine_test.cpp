@@ -11,6 +11,7 @@
 #include "engine/robinson.h"
 #include "platform/cg/cg_proj_a.h"
 #include "engine_fixture.h"
+#include "platform/cg/tests/refdata.h"
 #include "qor/status_services.h"
 
 using namespace etest;
@@ -580,11 +581,9 @@ TEST(ProjEngineReference, BipolarObliqueConicThroughTheRecord) {
   // 1088). The constants routine writes srf = k0 and r is taken before it,
   // so the record reaches its scale radius on the second computation, as
   // records from the projection defaults already do.
-  std::ifstream f(std::string(QOR_TEST_SOURCE_DIR) + "/../platform/cg/special/tests/data/bipc.txt");
-  std::string line;
   int n = 0;
-  while (std::getline(f, line)) {
-    if (line.empty() || line[0] == '#') continue;
+  for (const std::string& line : cgtest::data_lines(
+           std::string(QOR_TEST_SOURCE_DIR) + "/../platform/cg/special/tests/data/bipc.txt")) {
     double R, lon, lat, xs, ys;
     ASSERT_EQ(std::sscanf(line.c_str(), "%lf|%lf %lf|%lf %lf", &R, &lon, &lat, &xs, &ys), 5) << line;
     SCOPED_TRACE(line);
