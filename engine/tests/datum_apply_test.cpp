@@ -69,8 +69,8 @@ TEST(ApplyDt, NoTransformationIsRefused) {
   }
 }
 
-// Bursa-Wolf against cct's Helmert (position vector, exact rotation), both
-// ways; the model's own direction flags do not count, only use_dir.
+// Bursa-Wolf against cct's Helmert (position vector, small-angle rotation),
+// both ways; the model's own direction flags do not count, only use_dir.
 TEST(ApplyDt, BursaWolfMatchesProj) {
   const auto rows = read_rows("bursa_wolf.txt");
   ASSERT_GE(rows.size(), 18u);
@@ -95,6 +95,39 @@ TEST(ApplyDt, BursaWolfMatchesProj) {
     EXPECT_NEAR(out.x, r.out[0], 1e-8);
     EXPECT_NEAR(out.y, r.out[1], 1e-8);
     EXPECT_NEAR(out.z, r.out[2], 1e-8);
+  }
+}
+
+// EPSG transformations with rotations of 5 to 32 arc seconds, both
+// conventions, against cct on the helmert step of their pipelines: the
+// record holds the rotations in the position-vector convention, so a
+// coordinate-frame transformation is entered with its rotations negated.
+TEST(ApplyDt, EpsgSevenParameterTransformationsMatchProj) {
+  const auto rows = read_rows("epsg_helmert.txt");
+  ASSERT_EQ(rows.size(), 24u);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    ASSERT_EQ(r.prm.size(), 7u);
+    const bool frame = r.head.find(" coordinate_frame ") != std::string::npos;
+    ASSERT_TRUE(frame || r.head.find(" position_vector ") != std::string::npos);
+    const double sign = frame ? -1 : 1;
+    dt_rec dt = blank_dt(DT_BURSA_WOLF);
+    auto& bw = dt.prm.bw;
+    bw.delta_x = r.prm[0];
+    bw.delta_y = r.prm[1];
+    bw.delta_z = r.prm[2];
+    bw.omega_x = sign * r.prm[3] * kArcsec;
+    bw.omega_y = sign * r.prm[4] * kArcsec;
+    bw.omega_z = sign * r.prm[5] * kArcsec;
+    bw.scale_diff = r.prm[6] * 1e-6;
+    CGcalc_matrix(bw.omega_x, bw.omega_y, bw.omega_z, bw.rot);
+    dt.use_dir = r.inverse ? DT_USE_REVERSE : DT_USE_FORWARD;
+    qor_status st = 0;
+    const point_rec out = apply(dt, {r.in[0], r.in[1], r.in[2]}, &st);
+    ASSERT_TRUE(qor_ok(st));
+    EXPECT_NEAR(out.x, r.out[0], 1e-7);
+    EXPECT_NEAR(out.y, r.out[1], 1e-7);
+    EXPECT_NEAR(out.z, r.out[2], 1e-7);
   }
 }
 
