@@ -429,7 +429,7 @@ TEST(Heights, RefusedFlagsAndModels) {
   constexpr Case kCases[] = {
       {"flag 2", QOR_UNDL_CONSTANT, 2, QOR_E_NOT_APPLICABLE},
       {"flag -1", QOR_UNDL_NONE, -1, QOR_E_NOT_APPLICABLE},
-      {"undulation model 3", 3, 0, QOR_E_UNDL_MODEL},
+      {"undulation model 4", 4, 0, QOR_E_UNDL_MODEL},
       {"undulation model -1", -1, 1, QOR_E_UNDL_MODEL},
   };
   for (const auto& c : kCases) {

@@ -107,3 +107,20 @@ both() {  # both <head> <command> <points separated by |>
     row geoid inv "$(echo "$cmd" | sed 's/^cct /cct -I /')" "$p"
   done
 } > "$out/geoid_utm.txt"
+
+# The EGM96 grid of Debian's proj-data (/usr/share/proj/egm96_15.gtx; the
+# program reads it from cfg/egm96): geographic points (head "geographic",
+# lon lat H) and projected points of UTM zone 32 on WGS 84 (head "utm32",
+# E N H; inputs are cct's UTM of the listed longitudes and latitudes).
+{
+  echo "# cct vgridshift +multiplier=1 on egm96_15.gtx, alone or between inv utm 32 and utm 32: kind|dir|input|output"
+  both geographic "cct -d 9 +proj=vgridshift +grids=egm96_15.gtx +multiplier=1" \
+    "2.35 48.85 100|-74.01 40.71 -30|139.69 35.68 5|-179.95 65.1 0|12.3456 -89.95 10"
+  utm="+proj=utm +zone=32 +ellps=WGS84"
+  cmd="cct -d 6 +proj=pipeline +step +inv $utm +step +proj=vgridshift +grids=egm96_15.gtx +multiplier=1 +step $utm"
+  for ll in "7.77 45.01 -5" "9.9 53.55 250" "11.2 38.1 0"; do
+    p=$(echo "$ll" | cct -d 6 $utm | awk '{print $1, $2, $3}')
+    row utm32 fwd "$cmd" "$p"
+    row utm32 inv "$(echo "$cmd" | sed 's/^cct /cct -I /')" "$p"
+  done
+} > "$out/egm96.txt"
