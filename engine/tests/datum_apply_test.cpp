@@ -10,6 +10,7 @@
 #include "engine/tests/datum_test_util.h"
 #include "platform/cg/cg_datum.h"
 #include "platform/cg/cg_grid.h"
+#include "qor/status_engine.h"
 #include "qor/status_model.h"
 
 namespace {
@@ -320,6 +321,39 @@ TEST(ApplyDt, PlaneModelsForwardAndReverseByBothFlags) {
       EXPECT_NEAR(out.x, kPlaneIn.x, 1e-9);
       EXPECT_NEAR(out.y, kPlaneIn.y, 1e-9);
       EXPECT_EQ(out.z, kPlaneIn.z);
+    }
+  }
+}
+
+// A regression model whose record holds no coefficients (its catalogue
+// model not loaded) is a failure for every point, not a zero shift; a
+// complex polynomial without terms fails in the library likewise.
+TEST(ApplyDt, TableModelsWithoutCoefficientsFail) {
+  struct Case {
+    const char* source;
+    std::int16_t model;
+    qor_status want;
+  };
+  constexpr Case kCases[] = {
+      {"multiple regression", DT_MRE, QOR_E_DT_NO_COEFFICIENTS},
+      {"complex polynomial", DT_COMPLEX_POLY, CG_E_DT_BAD_MODEL},
+  };
+  for (const auto& c : kCases) {
+    for (const std::int16_t use : {DT_USE_FORWARD, DT_USE_REVERSE}) {
+      SCOPED_TRACE(testing::Message() << c.source << " use_dir " << use);
+      dt_rec dt = blank_dt(c.model);
+      // A catalogue number, but nothing loaded.
+      if (c.model == DT_MRE) dt.prm.mre.model_num = 3;
+      else dt.prm.cpx.model_num = 2;
+      dt.use_dir = use;
+      point_rec p[2] = {{-1.2, 0.7, 100}, {0.1, 0.2, 3}};
+      qor_status st = 0;
+      QORapply_dt(&dt, 2, p, p, &st);
+      EXPECT_EQ(st, c.want);
+      for (const point_rec& q : p) {
+        EXPECT_EQ(q.x, HUGE_VAL);
+        EXPECT_EQ(q.y, HUGE_VAL);
+      }
     }
   }
 }
