@@ -25,6 +25,7 @@
 
 #include "model/live_records.h"
 #include "services/services.h"
+#include "storage/active_file.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ struct Record {
   void** word;
 };
 
-char* g_active = nullptr;
 std::uint64_t* g_gen = nullptr;
 
 // The table of the records, in the order they are made.
@@ -44,7 +44,7 @@ Record* records() {
       {"-sec_cs", sizeof(cs_rec), reinterpret_cast<void**>(&QORsecondary)},
       {"-p_to_s_dt", sizeof(dt_rec), reinterpret_cast<void**>(&QORp_to_s_dt)},
       {"-uom_tables", sizeof(uom_rec), reinterpret_cast<void**>(&QORunits)},
-      {"-active_file", QOR_ACTIVE_FILE_BYTES, reinterpret_cast<void**>(&g_active)},
+      {"-active_file", QOR_ACTIVE_FILE_SIZE, reinterpret_cast<void**>(&QORactive_file)},
       {"-load_gen", sizeof(std::uint64_t), reinterpret_cast<void**>(&g_gen)},
   };
   return r;
@@ -178,8 +178,6 @@ void QORremove_private_records() {
   }
   g_private_base[0] = '\0';
 }
-
-char* QORactive_file_record() { return g_active; }
 
 std::uint64_t QORload_generation() {
   if (g_gen == nullptr) return 0;

@@ -8,7 +8,7 @@
  *    "-p_to_s_dt"    2184  dt_rec, primary to secondary QORp_to_s_dt
  *    "-uom_tables"   2656  uom_rec                     QORunits
  *    "-active_file"   260  path of the design file the records were loaded
- *                          from, zero-terminated       QORactive_file_record()
+ *                          from, zero-terminated       QORactive_file
  *    "-load_gen"        8  u64 load generation, raised by every load
  *
  *  The base name is "QOR_" and the value of TCBKEY (an empty value counts as
@@ -37,11 +37,11 @@
 #include <cstdint>
 
 #include "qor/status_live.h"
+#include "storage/active_file.h"
 
 inline constexpr std::size_t QOR_TCBKEY_MAX = 35;           // characters of TCBKEY
 inline constexpr std::size_t QOR_SHARED_BASE_SIZE = 40;     // base name and its NUL
 inline constexpr std::size_t QOR_SHARED_NAME_MAX = 71;      // a record's name
-inline constexpr std::size_t QOR_ACTIVE_FILE_BYTES = 260;   // the active-file record
 
 // Writes the base name into buffer (size bytes, at least QOR_SHARED_BASE_SIZE).
 // QOR_E_TCBKEY_LONG, QOR_E_TCBKEY_SLASH, or QOR_E_NOT_APPLICABLE for a
@@ -62,9 +62,6 @@ void QORrelease_definitions(qor_status* status);
 // system; nothing for a TCBKEY set. Safe to call more than once, and from
 // the exit hook.
 void QORremove_private_records();
-
-// The active-file record's view (QOR_ACTIVE_FILE_BYTES), or null.
-char* QORactive_file_record();
 
 // The load generation of the live set: 0 before the mapping. A command that
 // holds a copy of a definition takes it with the copy and stores the copy

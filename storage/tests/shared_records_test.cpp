@@ -114,7 +114,7 @@ TEST(SharedRecords, ASecondProcessUnderTheKeySharesTheRecords) {
   ASSERT_NE(QORsecondary, nullptr);
   ASSERT_NE(QORp_to_s_dt, nullptr);
   ASSERT_NE(QORunits, nullptr);
-  ASSERT_NE(QORactive_file_record(), nullptr);
+  ASSERT_NE(QORactive_file, nullptr);
   QORprimary->cs_type = 18;
   const std::uint64_t gen = QORload_generation();
 
@@ -127,7 +127,7 @@ TEST(SharedRecords, ASecondProcessUnderTheKeySharesTheRecords) {
     QORmap_shared_records(&made, &s);
     const bool ok = s == QOR_S_SUCCESS && !made && QORprimary->cs_type == 18;
     QORsecondary->cs_type = 16;
-    std::snprintf(QORactive_file_record(), QOR_ACTIVE_FILE_BYTES, "/tmp/other.dgn");
+    std::snprintf(QORactive_file, QOR_ACTIVE_FILE_SIZE, "/tmp/other.dgn");
     QORraise_load_generation();
     _exit(ok ? 0 : 1);
   }
@@ -136,7 +136,7 @@ TEST(SharedRecords, ASecondProcessUnderTheKeySharesTheRecords) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(QORsecondary->cs_type, 16);
-  EXPECT_STREQ(QORactive_file_record(), "/tmp/other.dgn");
+  EXPECT_STREQ(QORactive_file, "/tmp/other.dgn");
   EXPECT_EQ(QORload_generation(), gen + 1);
   QORcheck_load_generation(gen, &st);
   EXPECT_EQ(st, QOR_E_STALE_COPY);
@@ -149,7 +149,7 @@ TEST(SharedRecords, ASecondProcessUnderTheKeySharesTheRecords) {
   EXPECT_EQ(QORsecondary, nullptr);
   EXPECT_EQ(QORp_to_s_dt, nullptr);
   EXPECT_EQ(QORunits, nullptr);
-  EXPECT_EQ(QORactive_file_record(), nullptr);
+  EXPECT_EQ(QORactive_file, nullptr);
   EXPECT_EQ(QORload_generation(), 0u);
   QORcheck_load_generation(gen + 1, &st);
   EXPECT_EQ(st, QOR_E_STALE_COPY);
