@@ -217,6 +217,9 @@ struct reader {
     qor_status st = 0;
     QORget_pf_i32(elem, "model_num", &n, &st);
     if (!QORsection_step(steps, st)) return;
+    // 0 is the default of a model whose catalogue entry was never chosen; no
+    // catalogue holds it, and the record has it already.
+    if (n == 0) return;
     char t[16];
     std::snprintf(t, sizeof t, "%d", static_cast<int>(n));
     key_in(t, rec, &st);

@@ -103,6 +103,7 @@ std::vector<round_trip_case> round_trip_cases() {
   user.prm.mol.ecc = 0.081819190842621486;
   add("Molodensky on the user ellipsoid", user);
 
+  add("complex polynomial without a model chosen", keyed_model("Complex Polynomial"));
   dt_rec cpx = keyed_model("Complex Polynomial");
   char two[QOR_DT_TEXT_SIZE] = "2";
   QORkey_in_dt_cpx_model(two, &cpx, &st);
@@ -182,7 +183,7 @@ TEST_F(DtSection, EveryModelRoundTripsExactlyUnderEveryDisplayFormat) {
     dt_rec want = c.rec;
     qor_status st = 0;
     QORload_dt_model(&want, &st);
-    ASSERT_EQ(st, QOR_S_SUCCESS);
+    const qor_status loaded = st;
     ASSERT_EQ(write_file(c.rec), QOR_S_SUCCESS);
     for (std::size_t f = 0; f <= std::size(kFormats); ++f) {
       SCOPED_TRACE(f < std::size(kFormats) ? kFormats[f].slot_name[FMT_SLOT_DIS] : "no primary");
@@ -196,14 +197,14 @@ TEST_F(DtSection, EveryModelRoundTripsExactlyUnderEveryDisplayFormat) {
       std::memset(got.description, 'x', sizeof got.description - 1);
       ASSERT_EQ(read_file(&got), QOR_S_SUCCESS);
       QORload_dt_model(&got, &st);
-      ASSERT_EQ(st, QOR_S_SUCCESS);
+      ASSERT_EQ(st, loaded);
       EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
       EXPECT_STREQ(got.description, want.description);
     }
   }
   // What a person sees in the file: numbers as numbers, model 6 and 7 texts
   // in their units, the platform keys after the number.
-  dt_rec con = round_trip_cases()[9].rec;
+  dt_rec con = round_trip_cases()[10].rec;
   ASSERT_EQ(write_file(con), QOR_S_SUCCESS);
   const pf_element e = element_on_disk(kElem);
   std::vector<std::string> keys;
