@@ -252,3 +252,39 @@ TEST_F(Dispatch, CommandsNotBuiltYetEndAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every code the command layer shows has a text; field texts fit the 60
+// characters of a message field (prompts leave room for their headings).
+TEST(CommandMessages, EveryCodeHasAFittingText) {
+  setenv("QORDIR", QOR_TEST_QORDIR, 1);
+  struct Case {
+    qor_status code;
+    std::size_t max;
+  };
+  constexpr Case kCases[] = {
+      {QOR_E_CMD_NOT_ALLOWED, 60},   {QOR_E_CMD_READ_ONLY, 60},  {QOR_E_OUTSIDE_DESIGN, 60},
+      {QOR_E_RESULT_TOO_LONG, 60},   {QOR_E_KEY_IN_TOO_LONG, 60}, {QOR_E_NO_LIVE_DEFINITION, 60},
+      {QOR_E_BAD_DGN_UNITS, 60},     {QOR_E_UNEXPECTED_INPUT, 60}, {QOR_E_NOT_APPLICABLE, 60},
+      {QOR_T_GEODESIC_TITLE, 60},    {QOR_T_SCALE_TITLE, 60},    {QOR_T_PROMPT_POINT, 60},
+      {QOR_T_PROMPT_SECOND, 60},     {QOR_T_KEY_IN_PROMPT, 8},   {QOR_T_UNITS_LINE, 8},
+      {QOR_T_DISTANCE, 10},          {QOR_T_AZIMUTH, 10},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.code);
+    char text[QOR_MSG_TEXT_MAX] = "";
+    qor_status st = 0;
+    QORget_msg_text(c.code, text, &st);
+    ASSERT_EQ(st, QOR_S_SUCCESS);
+    EXPECT_GT(std::strlen(text), 0u);
+    EXPECT_LE(std::strlen(text), c.max) << text;
+  }
+  char units[QOR_MSG_TEXT_MAX] = "";
+  qor_status st = 0;
+  QORget_msg_text(QOR_T_UNITS_LINE, units, &st);
+  EXPECT_EQ(units[std::strlen(units) - 1], ' ');  // the heading follows directly
+  QORclose_message_files(&st);
+}
+
+}  // namespace
