@@ -15,10 +15,13 @@
 
 #include "engine/datum_apply.h"
 #include "engine/datum_internal.h"
+#include "engine/engine_internal.h"
 #include "engine/transform.h"
 #include "platform/cg/cg_grid.h"
 #include "qor/status_model.h"
 #include "services/services.h"
+
+using qor_engine::chain_status;
 
 namespace {
 
@@ -47,33 +50,28 @@ void convert(cs_rec* rec, std::int16_t flag, int sign, std::int32_t count, const
     return;
   }
 
-  qor_status warning = QOR_S_SUCCESS;
-  // An even status ends the call; a warning is kept for the end.
-  auto step_ok = [&]() {
-    if (!qor_ok(*status)) return false;
-    if (qor_warning(*status)) warning = *status;
-    return true;
-  };
   const grid_handle* h = QORopen_grid(qor_grid::geoid, status);
   if (h == nullptr) return;
   auto* shift = sign > 0 ? CGgeo90_f : CGgeo90_i;
+  // A point outside the grid fails alone (engine_internal.h, chain_status).
+  chain_status ch(count, out);
+  qor_status s = QOR_S_SUCCESS;
   if (flag == QOR_HGT_GEOGRAPHIC) {
-    shift(count, in, h, out, status);
-    if (!step_ok()) return;
-  } else {
-    // The inverse projection runs in the input's height kind and the forward
-    // in the output's, so neither converts heights itself (which would come
-    // back here): only the grid step changes z.
-    QORconvert_kind(rec, count, sign > 0 ? COORD_PROJECTED_ORTHO : COORD_PROJECTED, in,
-                    sign > 0 ? COORD_GEOGRAPHIC_ORTHO : COORD_GEOGRAPHIC, out, status);
-    if (!step_ok()) return;
-    shift(count, out, h, out, status);
-    if (!step_ok()) return;
-    QORconvert_kind(rec, count, sign > 0 ? COORD_GEOGRAPHIC : COORD_GEOGRAPHIC_ORTHO, out,
-                    sign > 0 ? COORD_PROJECTED : COORD_PROJECTED_ORTHO, out, status);
-    if (!step_ok()) return;
+    shift(count, in, h, out, &s);
+    ch.step(s, status);
+    return;
   }
-  *status = warning;
+  // The inverse projection runs in the input's height kind and the forward
+  // in the output's, so neither converts heights itself (which would come
+  // back here): only the grid step changes z.
+  QORconvert_kind(rec, count, sign > 0 ? COORD_PROJECTED_ORTHO : COORD_PROJECTED, in,
+                  sign > 0 ? COORD_GEOGRAPHIC_ORTHO : COORD_GEOGRAPHIC, out, &s);
+  if (!ch.step(s, status)) return;
+  shift(count, out, h, out, &s);
+  if (!ch.step(s, status)) return;
+  QORconvert_kind(rec, count, sign > 0 ? COORD_GEOGRAPHIC : COORD_GEOGRAPHIC_ORTHO, out,
+                  sign > 0 ? COORD_PROJECTED : COORD_PROJECTED_ORTHO, out, &s);
+  ch.step(s, status);
 }
 
 }  // namespace
