@@ -2,41 +2,36 @@
  *  paper-unit readout and the reading of the "pu=" key-in.
  *
  *  A design coordinate in master units is UORs / (sub-units per master unit)
- *  / (UORs per sub-unit).
+ *  / (UORs per sub-unit), the counts read from the header of the design file
+ *  of the active-file record.
  *
  *  Source: the program's own command layer.
  *  Deviations:
- *    - Counts that are not positive are refused with QOR_E_BAD_DGN_UNITS
- *      instead of being divided by.
+ *    - Counts that are not positive are refused (QOR_E_DGN_WORKING_UNITS)
+ *      instead of being divided by; the header read refuses them too.
  *    - "X,Y" must be the whole text (blanks around the numbers allowed):
  *      "1.5,2xyz" or "1,2,3" are refused, as are values that are not finite.
- *    - The working units come from the host's unit settings of the open
- *      design file (EU.MU, EU.UOR), which the host reads from its header.
  */
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/host.h"
+#include "qor/status_dgn.h"
 #include "qor/status_services.h"
-#include "qor/status_shell.h"
 #include "shell/commands.h"
+#include "storage/dgn_header.h"
 
 namespace {
 
 // UORs per master unit of the active design file.
 bool uor_per_master(double* value, qor_status* status) {
+  std::int16_t code = 0;
   std::int32_t sub = 0, uor = 0;
-  std::int16_t h1 = 0, h2 = 0;
-  host_get_tcb_var("EU.MU", 2, &sub, &h1);
-  host_get_tcb_var("EU.UOR", 2, &uor, &h2);
-  if (h1 != 0 || h2 != 0) {
-    *status = QOR_E_NOT_APPLICABLE;
-    return false;
-  }
+  QORget_active_dgn_units(&code, &sub, &uor, status);
+  if (!qor_ok(*status)) return false;
   if (sub <= 0 || uor <= 0) {
-    *status = QOR_E_BAD_DGN_UNITS;
+    *status = QOR_E_DGN_WORKING_UNITS;
     return false;
   }
   *value = static_cast<double>(sub) * static_cast<double>(uor);

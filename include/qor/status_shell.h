@@ -23,9 +23,6 @@ inline constexpr qor_status QOR_E_KEY_IN_TOO_LONG = 0x884b40au;
 // A command needs a live definition (primary, secondary or datum
 // transformation) that is not mapped.
 inline constexpr qor_status QOR_E_NO_LIVE_DEFINITION = 0x884b412u;
-// The design file's sub-units per master unit or UORs per sub-unit are not
-// positive: no master-unit value can be computed.
-inline constexpr qor_status QOR_E_BAD_DGN_UNITS = 0x884b41au;
 
 static_assert(QOR_E_RESULT_TOO_LONG == qor_make_code(QOR_FAC_PROGRAM, 0x680, 2));
-static_assert(QOR_E_BAD_DGN_UNITS == qor_make_code(QOR_FAC_PROGRAM, 0x683, 2));
+static_assert(QOR_E_NO_LIVE_DEFINITION == qor_make_code(QOR_FAC_PROGRAM, 0x682, 2));

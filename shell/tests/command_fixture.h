@@ -28,6 +28,7 @@
 #include "qor/status_shell.h"
 #include "services/services.h"
 #include "shell/commands.h"
+#include "storage/active_file.h"
 
 namespace cmdtest {
 
@@ -75,6 +76,14 @@ inline cs_rec utm15(double a, double b, std::int16_t mode) {
   return r;
 }
 
+// The design file the live records were loaded from.
+inline void set_active_file(const std::string& path) {
+  static char record[QOR_ACTIVE_FILE_SIZE];
+  std::memset(record, 0, sizeof record);
+  std::strncpy(record, path.c_str(), sizeof record - 1);
+  QORactive_file = record;
+}
+
 // The first text lookup loads the message files, as the start-up does.
 inline void load_message_files() {
   char t[QOR_MSG_TEXT_MAX];
@@ -104,11 +113,13 @@ class Commands : public ::testing::Test {
     QORprimary = &prim_;
     QORsecondary = &sec_;
     QORp_to_s_dt = &dt_;
+    set_active_file(kDesign);
   }
   void TearDown() override {
     QORprimary = nullptr;
     QORsecondary = nullptr;
     QORp_to_s_dt = nullptr;
+    QORactive_file = nullptr;
     qor_status st;
     QORclose_message_files(&st);
     unsetenv("ORVREADONLY");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "qor/status_dgn.h"
 #include "shell/tests/command_fixture.h"
 
 using namespace cmdtest;
@@ -266,7 +267,8 @@ TEST(CommandMessages, EveryCodeHasAFittingText) {
   constexpr Case kCases[] = {
       {QOR_E_CMD_NOT_ALLOWED, 60},   {QOR_E_CMD_READ_ONLY, 60},  {QOR_E_OUTSIDE_DESIGN, 60},
       {QOR_E_RESULT_TOO_LONG, 60},   {QOR_E_KEY_IN_TOO_LONG, 60}, {QOR_E_NO_LIVE_DEFINITION, 60},
-      {QOR_E_BAD_DGN_UNITS, 60},     {QOR_E_UNEXPECTED_INPUT, 60}, {QOR_E_NOT_APPLICABLE, 60},
+      {QOR_E_DGN_WORKING_UNITS, 60}, {QOR_E_UNEXPECTED_INPUT, 60}, {QOR_E_NOT_APPLICABLE, 60},
+      {QOR_E_NO_ACTIVE_FILE, 60},
       {QOR_T_GEODESIC_TITLE, 60},    {QOR_T_SCALE_TITLE, 60},    {QOR_T_PROMPT_POINT, 60},
       {QOR_T_PROMPT_SECOND, 60},     {QOR_T_KEY_IN_PROMPT, 8},   {QOR_T_UNITS_LINE, 8},
       {QOR_T_DISTANCE, 10},          {QOR_T_AZIMUTH, 10},

@@ -64,9 +64,7 @@ TEST_F(KeyIns, EastingNorthingAndMasterUnits) {
   command_rec r{};
   ASSERT_EQ(run_key_in("en=412345.674, 4321987.655", {}, &r), INPUT_DATA_POINT);
   EXPECT_EQ(point_of(r), (std::vector<std::int32_t>{41234567, 432198766, 0}));
-  const std::int32_t sub = 10, per_sub = 1000;
-  fake_host_set_setting("EU.MU", &sub, 4);
-  fake_host_set_setting("EU.UOR", &per_sub, 4);
+  // 10000 UORs per master unit in the sample design file.
   ASSERT_EQ(run_key_in("pu=1.5,2", {}, &r), INPUT_DATA_POINT);
   EXPECT_EQ(point_of(r), (std::vector<std::int32_t>{15000, 20000, 0}));
   qor_status st = 0;

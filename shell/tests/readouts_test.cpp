@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "qor/status_dgn.h"
 #include "shell/tests/command_fixture.h"
 
 using namespace cmdtest;
@@ -267,44 +272,52 @@ TEST_F(Readouts, ZIsReadOnlyInAThreeDimensionalDesign) {
 // ---- master units -----------------------------------------------------------------
 
 TEST_F(Readouts, PaperUnitReadoutInMasterUnits) {
-  const std::int32_t sub = 10, uor = 1000;
-  fake_host_set_setting("EU.MU", &sub, 4);
-  fake_host_set_setting("EU.UOR", &uor, 4);
+  // The sample design file: 1000 sub-units per metre, 10 UORs per sub-unit.
   EXPECT_EQ(run_command(CMD_READOUT_PU, {point_line(15000, -20000), ":reset"}), INPUT_RESET);
   EXPECT_EQ(results(), std::vector<std::string>{"1.500000,-2.000000"});
   EXPECT_EQ(field_lines(3).front(), "Units: Paper X, Y (m)");
 }
 
-TEST(MasterUnits, CountsThatAreNotPositiveAreRefused) {
-  fake_host_reset();
-  for (std::int32_t bad : {0, -10}) {
-    const std::int32_t uor = 1000;
-    fake_host_set_setting("EU.MU", &bad, 4);
-    fake_host_set_setting("EU.UOR", &uor, 4);
+TEST(MasterUnits, WorkingUnitsThatCannotBeReadAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path bad = fs::temp_directory_path() / ("qor_zero_units_" + std::to_string(::getpid()) + ".dgn");
+  fs::copy_file(kDesign, bad, fs::copy_options::overwrite_existing);
+  {
+    std::fstream f(bad, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(1112);
+    const char zero[4] = {0, 0, 0, 0};
+    f.write(zero, 4);  // sub-units per master unit 0
+  }
+  struct Case {
+    const char* source;
+    const char* path;  // null: no active file
+    qor_status status;
+  };
+  const Case kCases[] = {
+      {"zero sub-units", bad.c_str(), QOR_E_DGN_WORKING_UNITS},
+      {"no active file", nullptr, QOR_E_NO_ACTIVE_FILE},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.source);
+    if (c.path != nullptr) set_active_file(c.path);
+    else QORactive_file = nullptr;
     const point_rec p{15000, 20000, 0};
     char text[QOR_MASTER_TEXT_SIZE] = "untouched";
     qor_status st = 0;
     QORdgn_to_master_text(&p, text, &st);
-    EXPECT_EQ(st, QOR_E_BAD_DGN_UNITS);
+    EXPECT_EQ(st, c.status);
     EXPECT_STREQ(text, "untouched");
     point_rec q{1, 2, 3};
     QORmaster_text_to_dgn("1.5,2", &q, &st);
-    EXPECT_EQ(st, QOR_E_BAD_DGN_UNITS);
+    EXPECT_EQ(st, c.status);
     EXPECT_EQ(q.x, 0.0);
   }
-  fake_host_remove_setting("EU.MU");
-  qor_status st = 0;
-  char text[QOR_MASTER_TEXT_SIZE];
-  const point_rec p{1, 2, 0};
-  QORdgn_to_master_text(&p, text, &st);
-  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+  QORactive_file = nullptr;
+  fs::remove(bad);
 }
 
 TEST(MasterUnits, TextMustBeExactlyTwoNumbers) {
-  fake_host_reset();
-  const std::int32_t sub = 10, uor = 1000;
-  fake_host_set_setting("EU.MU", &sub, 4);
-  fake_host_set_setting("EU.UOR", &uor, 4);
+  set_active_file(kDesign);  // 10000 UORs per master unit
   struct Case {
     const char* text;
     bool ok;
@@ -328,6 +341,7 @@ TEST(MasterUnits, TextMustBeExactlyTwoNumbers) {
     EXPECT_EQ(p.y, c.y);
     EXPECT_EQ(p.z, 0.0);
   }
+  QORactive_file = nullptr;
 }
 
 }  // namespace
