@@ -1,7 +1,8 @@
 /*  The in-process fake host: host.h implemented on HostCore, for unit tests.
  *
  *  Source: our own test stand-in; behaves as the qorhost console does, but
- *  a wait that finds no more input returns FAKE_HOST_END.
+ *  a wait that finds no more input returns FAKE_HOST_END at the top level
+ *  and INPUT_RESET to a command.
  */
 #include "platform/host/fake_host.h"
 
@@ -57,7 +58,10 @@ int do_wait(bool top, input_rec* rec, char* sender) {
   auto h = hooks();
   input_rec local{};
   const int r = f.core->wait(top, rec != nullptr ? *rec : local, sender, h);
-  return r == qorhost::WAIT_END ? FAKE_HOST_END : r;
+  if (r != qorhost::WAIT_END) return r;
+  // A command that waits is reset, so its handler returns and the test's
+  // input loop then meets the end.
+  return top ? FAKE_HOST_END : INPUT_RESET;
 }
 
 }  // namespace
@@ -86,6 +90,9 @@ bool fake_host_open_design(const std::string& path) {
 }
 void fake_host_input(const std::string& line) { fake().input.push_back(line); }
 void fake_host_box_answer(int answer) { fake().core->add_box_answer(answer); }
+void fake_host_queue_from(const std::string& sender, const void* record, int nbytes) {
+  fake().core->queue_from(sender, record, nbytes);
+}
 std::string fake_host_field(int n) { return fake().core->field(n); }
 std::vector<std::string> fake_host_lines() { return fake().lines; }
 std::vector<std::string> fake_host_calls() { return fake().calls; }
@@ -204,6 +211,45 @@ std::int16_t host_show_message(std::int16_t field, const void*, const char* text
   const std::int16_t s = fake().core->show_message(field, text != nullptr ? text : "");
   if (status != nullptr) *status = s;
   return s;
+}
+void host_start_element_scan(const std::uint16_t start[2], int, const std::uint16_t type_mask[4],
+                             const void*, const void*, const void*, const void*, const char* path,
+                             std::int16_t* status, const void*) {
+  log_call(std::string("host_start_element_scan ") + (path != nullptr ? path : ""));
+  static constexpr std::uint16_t kOrigin[2] = {0, 0}, kNone[4] = {0, 0, 0, 0};
+  const std::uint16_t* s = start != nullptr ? start : kOrigin;
+  const std::int16_t st = fake().core->start_element_scan(
+      s[0], s[1], type_mask != nullptr ? type_mask : kNone, path != nullptr ? path : "");
+  if (status != nullptr) *status = st;
+}
+void host_read_next_element(void* buffer, int max_words, std::int16_t* status,
+                            std::uint16_t* block, std::uint16_t* word_offset,
+                            std::int32_t* words_to_follow) {
+  log_call("host_read_next_element");
+  qorhost::HostCore::ElementRead r;
+  const std::int16_t st = fake().core->read_next_element(buffer, max_words, r);
+  if (status != nullptr) *status = st;
+  if (block != nullptr) *block = r.block;
+  if (word_offset != nullptr) *word_offset = r.word_offset;
+  if (words_to_follow != nullptr) *words_to_follow = r.words_to_follow;
+}
+void host_end_element_scan() {
+  log_call("host_end_element_scan");
+  fake().core->end_element_scan();
+}
+void host_read_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_words,
+                              void* buffer, std::int16_t* status) {
+  log_call("host_read_design_element " + std::to_string(block) + " " +
+           std::to_string(byte_offset) + " " + std::to_string(raw_words));
+  const std::int16_t st = fake().core->read_design_element(block, byte_offset, raw_words, buffer);
+  if (status != nullptr) *status = st;
+}
+void host_write_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_bytes,
+                               const void* element, std::int16_t* status) {
+  log_call("host_write_design_element " + std::to_string(block) + " " +
+           std::to_string(byte_offset) + " " + std::to_string(raw_bytes));
+  const std::int16_t st = fake().core->write_design_element(block, byte_offset, raw_bytes, element);
+  if (status != nullptr) *status = st;
 }
 int host_show_msg_box(const char* caption, const char* text, int buttons) {
   log_call("host_show_msg_box");

@@ -112,6 +112,25 @@ class HostCore {
   void remove_setting(const std::string& name) { settings_.erase(name); }
   std::optional<std::vector<unsigned char>> setting(const std::string& name) const;
 
+  // Element operations on the open design file; statuses HOST_ELEM_* (host.h).
+  struct ElementRead {
+    std::uint16_t block = 0, word_offset = 0;  // position of the element
+    std::int32_t words_to_follow = 0;
+    std::size_t copied = 0;                    // bytes placed in the buffer
+  };
+  std::int16_t start_element_scan(std::uint16_t block, std::uint16_t byte_offset,
+                                  const std::uint16_t mask[4], const std::string& path);
+  std::int16_t read_next_element(void* buffer, int max_words, ElementRead& read);
+  void end_element_scan() { scanning_ = false; }
+  std::int16_t read_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_words,
+                                   void* buffer);
+  std::int16_t write_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_bytes,
+                                    const void* element);
+  // The "file design" key-in: the unit settings (MU.CHR, SU.CHR, MU.DF,
+  // EU.MU, EU.UOR, GOXUOR, GOYUOR and, in a 3-D file, GOZUOR) into the
+  // design file's header. HOST_ELEM_* status.
+  std::int16_t file_design();
+
   std::int16_t show_message(int field, const std::string& text);
   const std::string& field(int n) const { return fields_[n >= 1 && n <= 6 ? n : 0]; }
 
@@ -120,6 +139,8 @@ class HostCore {
   const std::string& task_id() const { return task_id_; }
   void set_class_mask(std::uint32_t w0, std::uint32_t w1) { mask_[0] = w0; mask_[1] = w1; }
   std::int16_t queue_input(const void* record, int nbytes);
+  // A record another task sends: delivered with that sender (tests).
+  void queue_from(const std::string& sender, const void* record, int nbytes);
   void finish_command(int result, const void* record);
   std::int16_t send_key_in(const std::string& text);
   int show_msg_box(const std::string& caption, const std::string& text, int buttons);
@@ -139,14 +160,19 @@ class HostCore {
 
  private:
   bool read_line(std::string& line);
-  void take_point(const input_rec& rec);
+  void take_point(const input_rec& rec);        // the host takes a point: noted and printed
+  void note_last_point(const input_rec& rec);   // LSTXOR, LSTYOR, LSTZOR
   static const char* answer_name(int answer);
 
   std::function<void(const std::string&)> print_;
   std::function<bool(std::string&)> next_line_;
   std::function<void(const std::string&)> note_;
   std::deque<std::string> pushed_back_;
-  std::deque<std::vector<unsigned char>> queue_;
+  struct Queued {
+    std::vector<unsigned char> bytes;
+    std::string sender;
+  };
+  std::deque<Queued> queue_;
   std::deque<int> box_answers_;
   std::map<std::string, std::vector<unsigned char>> settings_;
   std::string fields_[7];
@@ -154,6 +180,9 @@ class HostCore {
   DesignInfo design_;
   std::string task_id_;
   std::uint32_t mask_[2] = {0, 0};
+  bool scanning_ = false;
+  std::uint64_t scan_next_ = 0;  // byte offset where the scan goes on
+  std::uint16_t scan_mask_[4] = {0, 0, 0, 0};
   bool exit_requested_ = false;
   bool parseall_ = true;
 };

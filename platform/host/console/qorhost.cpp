@@ -8,6 +8,7 @@
  *  standard error passes through. The console ends at the end of the input
  *  or on exit, with the program's exit status.
  */
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,11 +18,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "platform/host/host.h"
 #include "platform/host/host_core.h"
 #include "platform/host/link_protocol.h"
 
@@ -34,7 +37,14 @@ void usage(std::FILE* to) {
   std::fprintf(to,
                "usage: qorhost DESIGN_FILE [SCRIPT]\n"
                "Starts the program (qor beside qorhost, or $QOR_PROGRAM) on the design file and\n"
-               "serves it as its host. QORDIR passes to the program from the environment.\n\n%s",
+               "serves it as its host. QORDIR passes to the program from the environment.\n"
+               "The program reads and writes the design file's elements through the host:\n"
+               "the scan by type, raw reads, appends before the end marker and writes in\n"
+               "place, each on the disk before it is answered (see docs/host-link.md).\n"
+               "The host key-in \"file design\" writes the unit settings into its header.\n"
+               "Each run gives the program a TCBKEY of its own and removes the program's\n"
+               "shared records of that key at its end; a TCBKEY set in the environment\n"
+               "passes on unchanged and its records stay.\n\n%s",
                qorhost::input_lines_help());
 }
 
@@ -85,8 +95,10 @@ qorhost::HostHooks hooks_of(Session& s) {
       const int r = in.i32();
       const auto bytes = in.blob();
       if (in.failed()) return -1;
+      // An empty answer (a program that fills no record) copies nothing.
       std::memset(rec.bytes, 0, sizeof rec.bytes);
-      std::memcpy(rec.bytes, bytes.data(), std::min(bytes.size(), sizeof rec.bytes));
+      if (!bytes.empty())
+        std::memcpy(rec.bytes, bytes.data(), std::min(bytes.size(), sizeof rec.bytes));
       return r;
     };
   if (s.on_new_design)
@@ -224,6 +236,47 @@ bool handle_request(Session& s, std::uint16_t op, Reader& in) {
       out.i32(core.show_msg_box(caption, text, in.i32()));
       break;
     }
+    case qorlink::OP_START_ELEMENT_SCAN: {
+      const std::uint16_t block = in.u16(), byte_offset = in.u16();
+      std::uint16_t mask[4];
+      for (auto& m : mask) m = in.u16();
+      out.i16(core.start_element_scan(block, byte_offset, mask, in.text()));
+      break;
+    }
+    case qorlink::OP_READ_NEXT_ELEMENT: {
+      const int words = in.i32();
+      std::vector<unsigned char> buf(
+          words > 0 && words <= HOST_ELEM_MAX_WORDS ? static_cast<std::size_t>(words) * 2 : 2);
+      qorhost::HostCore::ElementRead r;
+      const std::int16_t st = core.read_next_element(buf.data(), words, r);
+      out.i16(st).u16(r.block).u16(r.word_offset).i32(r.words_to_follow).blob(buf.data(), r.copied);
+      break;
+    }
+    case qorlink::OP_END_ELEMENT_SCAN:
+      core.end_element_scan();
+      break;
+    case qorlink::OP_READ_DESIGN_ELEMENT: {
+      const std::uint16_t block = in.u16(), byte_offset = in.u16();
+      const int words = in.i32();
+      std::vector<unsigned char> buf(
+          words > 0 && words <= HOST_ELEM_MAX_WORDS ? static_cast<std::size_t>(words) * 2 : 2);
+      const std::int16_t st = core.read_design_element(block, byte_offset, words, buf.data());
+      out.i16(st).blob(buf.data(), st == HOST_ELEM_DONE ? static_cast<std::size_t>(words) * 2 : 0);
+      break;
+    }
+    case qorlink::OP_WRITE_DESIGN_ELEMENT: {
+      const std::uint16_t block = in.u16(), byte_offset = in.u16();
+      const int raw = in.i32();
+      const auto element = in.blob();
+      // The element must hold what the write takes from it.
+      std::size_t need = raw > 0 ? static_cast<std::size_t>(raw) : 4;
+      if (raw == 0 && element.size() >= 4)
+        need = 2 * static_cast<std::size_t>(element[2] | (element[3] << 8)) + 4;
+      out.i16(element.size() < need
+                  ? static_cast<std::int16_t>(HOST_ELEM_BAD_LENGTH)
+                  : core.write_design_element(block, byte_offset, raw, element.data()));
+      break;
+    }
     default:
       std::fprintf(stderr, "qorhost: unknown request %u from the program\n", op);
       return false;
@@ -233,6 +286,26 @@ bool handle_request(Session& s, std::uint16_t op, Reader& in) {
     return false;
   }
   return reply(s, out);
+}
+
+// The program's shared records are named after TCBKEY ("/QOR_<key>" and
+// these suffixes); the console gives each run its own key and removes the
+// records of that key when the run ends.
+constexpr const char* kRecordSuffixes[] = {"-prim_cs",     "-sec_cs",      "-p_to_s_dt",
+                                           "-uom_tables",  "-active_file", "-load_gen"};
+
+std::string make_run_key() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  char key[40];
+  std::snprintf(key, sizeof key, "qh%x.%llx", static_cast<unsigned>(::getpid()),
+                static_cast<unsigned long long>(t.tv_sec) * 1000000000ull +
+                    static_cast<unsigned long long>(t.tv_nsec));
+  return key;
+}
+
+void remove_records(const std::string& key) {
+  for (const char* s : kRecordSuffixes) ::shm_unlink(("/QOR_" + key + s).c_str());
 }
 
 std::string program_path() {
@@ -290,6 +363,14 @@ int main(int argc, char** argv) {
   std::printf("design: %s (%s)\n", std::filesystem::path(argv[1]).filename().c_str(),
               core.design().is_3d ? "3-D" : "2-D");
 
+  // A TCBKEY given to the console is the caller's: it passes on and its
+  // records stay. Otherwise this run has a key of its own.
+  std::string run_key;
+  if (const char* k = std::getenv("TCBKEY"); k == nullptr || *k == '\0') {
+    run_key = make_run_key();
+    ::setenv("TCBKEY", run_key.c_str(), 1);
+  }
+
   int fds[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
     std::perror("qorhost: socketpair");
@@ -325,6 +406,7 @@ int main(int argc, char** argv) {
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  if (!run_key.empty()) remove_records(run_key);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return 1;
