@@ -2,6 +2,8 @@
 #   cmake -DQORHOST=<qorhost> -DQORDIR=<qordir> -DROOT=<repo> -DSCRIPT=<x.script> -P RunTranscript.cmake
 # Directives in the script's comment lines:
 #   #! design FILE      design file (relative to the repo; default samples/sample_2d.dgn)
+#   #! copy             run on a copy of the design file in the work folder
+#                       (-DWORK=<folder>), so the run may write into it
 #   #! unset NAME       run without environment variable NAME
 #   #! set NAME VALUE   run with NAME=VALUE
 #   #! status N         expected exit status (default 0)
@@ -17,6 +19,7 @@ set(design samples/sample_2d.dgn)
 set(status 0)
 set(env QORDIR=${QORDIR})
 set(args "")
+set(copy OFF)
 foreach(d ${directives})
   string(REGEX REPLACE "^#! " "" d "${d}")
   separate_arguments(w UNIX_COMMAND "${d}")
@@ -38,8 +41,17 @@ foreach(d ${directives})
     list(APPEND env QOR_PROGRAM=${LINK_PROBE})
   elseif(verb STREQUAL "args")
     set(args ${w})
+  elseif(verb STREQUAL "copy")
+    set(copy ON)
   endif()
 endforeach()
+if(copy)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+  file(COPY ${ROOT}/${design} DESTINATION ${WORK})
+  get_filename_component(design_name ${design} NAME)
+  set(design ${WORK}/${design_name})
+endif()
 if(NOT args)
   set(args ${design} ${SCRIPT})
 endif()

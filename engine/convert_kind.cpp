@@ -5,6 +5,9 @@
  *  points always pass through ellipsoidal geographic ones; heights are
  *  converted in geographic coordinates when the other end is geographic or
  *  geocentric, in projected ones between projected and paper kinds.
+ *  Deviation: a step that fails for some points fails those points only
+ *  (HUGE_VAL, and the status reports it); the others go through every step
+ *  (chain_status, engine_internal.h).
  */
 #include <memory>
 #include <new>
@@ -127,7 +130,7 @@ void QORconvert_kind(cs_rec* rec, std::int32_t count, coord_kind from, const poi
     copy_points(count, in, out);
     return;
   }
-  chain_status ch;
+  chain_status ch(count, out);
   const point_rec* src = in;
   for (int i = 0; chain[i] != END; ++i) {
     qor_status s = QOR_S_SUCCESS;
@@ -135,7 +138,6 @@ void QORconvert_kind(cs_rec* rec, std::int32_t count, coord_kind from, const poi
     if (!ch.step(s, status)) return;
     src = out;
   }
-  *status = ch.result();
 }
 
 void QORsel_to_kind(const cs_rec* rec, coord_sel sel, coord_kind* kind, qor_status* status) {
@@ -190,7 +192,7 @@ void QORtransform_points(cs_rec* from, cs_rec* to, dt_rec* dt, std::int32_t coun
     *status = QOR_E_NOT_APPLICABLE;
     return;
   }
-  chain_status ch;
+  chain_status ch(count, out);
   // Both ends orthometric through a geographic or geocentric working kind:
   // the source's orthometric heights are carried across unchanged.
   const bool keep = both_ortho && (e == COORD_GEOGRAPHIC || e == COORD_GEOCENTRIC);
@@ -227,8 +229,7 @@ void QORtransform_points(cs_rec* from, cs_rec* to, dt_rec* dt, std::int32_t coun
   }
   if (kt == COORD_DESIGN) QORcs_to_dgn(to, count, e, out, out, &s);
   else QORconvert_kind(to, count, e, out, kt, out, &s);
-  if (!ch.step(s, status)) return;
-  *status = ch.result();
+  ch.step(s, status);
 }
 
 void QORdgn_to_space(const point_rec* in, std::int32_t count, coord_space space, point_rec* out,

@@ -89,9 +89,13 @@ void QORllh_to_dgn_legacy(cs_rec* rec, std::int32_t count, const point_rec* in, 
                           qor_status* status) {
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
+  chain_status ch(count, out);
+  qor_status s = QOR_S_SUCCESS;
   if (r.proj_alg == 17) {
-    QORllh_to_xyz(rec, count, in, out, status);
-    if (qor_ok(*status)) QORgeocentric_to_dgn(rec, count, out, out, status);
+    QORllh_to_xyz(rec, count, in, out, &s);
+    if (!ch.step(s, status)) return;
+    QORgeocentric_to_dgn(rec, count, out, out, &s);
+    ch.step(s, status);
     return;
   }
   if (r.proj_alg == 18) {
@@ -106,12 +110,8 @@ void QORllh_to_dgn_legacy(cs_rec* rec, std::int32_t count, const point_rec* in, 
   copy_points(count, in, out);
   for (std::int32_t i = 0; i < count; ++i) out[i].x += r.grnwich_offset;
   z_to_dgn(r, count, out);
-  qor_status s = QOR_S_SUCCESS;
   QORproj_forward(&proj, count, out, out, &s);
-  if (!qor_ok(s)) {
-    *status = QOR_E_NOT_APPLICABLE;
-    return;
-  }
+  if (!ch.step(qor_ok(s) ? s : QOR_E_NOT_APPLICABLE, status)) return;
   affine_to_dgn(r, count, out);
 }
 
@@ -119,9 +119,13 @@ void QORdgn_to_llh_legacy(cs_rec* rec, std::int32_t count, const point_rec* in, 
                           qor_status* status) {
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
+  chain_status ch(count, out);
+  qor_status s = QOR_S_SUCCESS;
   if (r.proj_alg == 17) {
-    QORdgn_to_geocentric(rec, count, in, out, status);
-    if (qor_ok(*status)) QORxyz_to_llh(rec, count, out, out, status);
+    QORdgn_to_geocentric(rec, count, in, out, &s);
+    if (!ch.step(s, status)) return;
+    QORxyz_to_llh(rec, count, out, out, &s);
+    ch.step(s, status);
     return;
   }
   if (r.proj_alg == 18) {
@@ -136,12 +140,8 @@ void QORdgn_to_llh_legacy(cs_rec* rec, std::int32_t count, const point_rec* in, 
   copy_points(count, in, out);
   affine_from_dgn(r, count, out);
   z_from_dgn(r, count, out);
-  qor_status s = QOR_S_SUCCESS;
   QORproj_inverse(&proj, count, out, out, &s);
-  if (!qor_ok(s)) {
-    *status = QOR_E_NOT_APPLICABLE;
-    return;
-  }
+  if (!ch.step(qor_ok(s) ? s : QOR_E_NOT_APPLICABLE, status)) return;
   for (std::int32_t i = 0; i < count; ++i) out[i].x -= r.grnwich_offset;
 }
 
@@ -156,8 +156,12 @@ void QORplane_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point
     return;
   }
   if (legacy(r)) {
-    QORproj_inverse(rec, count, in, out, status);
-    if (qor_ok(*status)) QORllh_to_dgn_legacy(rec, count, out, out, status);
+    chain_status ch(count, out);
+    qor_status s = QOR_S_SUCCESS;
+    QORproj_inverse(rec, count, in, out, &s);
+    if (!ch.step(s, status)) return;
+    QORllh_to_dgn_legacy(rec, count, out, out, &s);
+    ch.step(s, status);
     return;
   }
   copy_points(count, in, out);
@@ -174,8 +178,12 @@ void QORdgn_to_plane(cs_rec* rec, std::int32_t count, const point_rec* in, point
     return;
   }
   if (legacy(r)) {
-    QORdgn_to_llh_legacy(rec, count, in, out, status);
-    if (qor_ok(*status)) QORproj_forward(rec, count, out, out, status);
+    chain_status ch(count, out);
+    qor_status s = QOR_S_SUCCESS;
+    QORdgn_to_llh_legacy(rec, count, in, out, &s);
+    if (!ch.step(s, status)) return;
+    QORproj_forward(rec, count, out, out, &s);
+    ch.step(s, status);
     return;
   }
   copy_points(count, in, out);
@@ -192,9 +200,13 @@ void QORenh_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point_r
     return;
   }
   if (legacy(r)) {
-    QORenh_to_plane(rec, count, in, out, status);
-    QORproj_inverse(rec, count, out, out, status);
-    if (qor_ok(*status)) QORllh_to_dgn_legacy(rec, count, out, out, status);
+    chain_status ch(count, out);
+    qor_status s = QOR_S_SUCCESS;
+    QORenh_to_plane(rec, count, in, out, &s);
+    QORproj_inverse(rec, count, out, out, &s);
+    if (!ch.step(s, status)) return;
+    QORllh_to_dgn_legacy(rec, count, out, out, &s);
+    ch.step(s, status);
     return;
   }
   const double ri = r.scale_matrix_inv[0];
@@ -213,9 +225,14 @@ void QORdgn_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_r
     return;
   }
   if (legacy(r)) {
-    QORdgn_to_llh_legacy(rec, count, in, out, status);
-    if (qor_ok(*status)) QORproj_forward(rec, count, out, out, status);
-    if (qor_ok(*status)) QORplane_to_enh(rec, count, out, out, status);
+    chain_status ch(count, out);
+    qor_status s = QOR_S_SUCCESS;
+    QORdgn_to_llh_legacy(rec, count, in, out, &s);
+    if (!ch.step(s, status)) return;
+    QORproj_forward(rec, count, out, out, &s);
+    if (!ch.step(s, status)) return;
+    QORplane_to_enh(rec, count, out, out, &s);
+    ch.step(s, status);
     return;
   }
   const double rr = r.scale_matrix[0];
@@ -287,7 +304,7 @@ void QORcs_to_dgn(cs_rec* rec, std::int32_t count, coord_kind kind, const point_
                   point_rec* out, qor_status* status) {
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
-  chain_status ch;
+  chain_status ch(count, out);
   qor_status s = QOR_S_SUCCESS;
   if (kind == COORD_DESIGN) {
     copy_points(count, in, out);
@@ -314,8 +331,7 @@ void QORcs_to_dgn(cs_rec* rec, std::int32_t count, coord_kind kind, const point_
     QORllh_to_xyz(rec, count, src, out, &s);
     if (!ch.step(s, status)) return;
     QORgeocentric_to_dgn(rec, count, out, out, &s);
-    if (!ch.step(s, status)) return;
-    *status = ch.result();
+    ch.step(s, status);
     return;
   }
   const point_rec* src = in;
@@ -339,8 +355,8 @@ void QORcs_to_dgn(cs_rec* rec, std::int32_t count, coord_kind kind, const point_
       QORenh_to_dgn(rec, count, out, out, &s);
     } else {
       QORproj_forward(rec, count, out, out, &s);
-      if (ch.step(s, status)) QORplane_to_dgn(rec, count, out, out, &s);
-      else return;
+      if (!ch.step(s, status)) return;
+      QORplane_to_dgn(rec, count, out, out, &s);
     }
   } else {
     if (k >= 32) {
@@ -350,15 +366,14 @@ void QORcs_to_dgn(cs_rec* rec, std::int32_t count, coord_kind kind, const point_
     }
     QORllh_to_dgn_legacy(rec, count, out, out, &s);
   }
-  if (!ch.step(s, status)) return;
-  *status = ch.result();
+  ch.step(s, status);
 }
 
 void QORdgn_to_cs(cs_rec* rec, std::int32_t count, const point_rec* in, coord_kind kind,
                   point_rec* out, qor_status* status) {
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
-  chain_status ch;
+  chain_status ch(count, out);
   qor_status s = QOR_S_SUCCESS;
   if (kind == COORD_DESIGN) {
     copy_points(count, in, out);
@@ -378,9 +393,8 @@ void QORdgn_to_cs(cs_rec* rec, std::int32_t count, const point_rec* in, coord_ki
     if (!ch.step(s, status)) return;
     if (kind == COORD_GEOGRAPHIC_ORTHO) {
       QORellip_to_ortho(rec, 0, count, out, out, &s);
-      if (!ch.step(s, status)) return;
+      ch.step(s, status);
     }
-    *status = ch.result();
     return;
   }
   // Geographic or projected kind reached from the design file first.
@@ -421,5 +435,4 @@ void QORdgn_to_cs(cs_rec* rec, std::int32_t count, const point_rec* in, coord_ki
   } else if (kind == COORD_PAPER || kind == COORD_PAPER_ORTHO) {
     QORenh_to_pu(rec, count, out, out, &s);
   }
-  *status = ch.result();
 }

@@ -713,7 +713,8 @@ void QORproj_inverse(cs_rec* rec, std::int32_t count, const point_rec* in, point
   qor_status s = QOR_S_SUCCESS;
   inverse_lib(r, count, in, out, &s);
   *status = s;
-  if (!qor_ok(s)) return;
+  // A failure may be some points' only (HUGE_VAL in them): the others are
+  // finished like any point.
   if (r.version >= 3) {
     if (in != out && r.proj_alg != 32)
       for (std::int32_t i = 0; i < count; ++i) out[i].z = in[i].z;
@@ -748,7 +749,8 @@ void QORenh_to_plane(cs_rec* rec, std::int32_t count, const point_rec* in, point
 void QORllh_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                    qor_status* status) {
   QORproj_forward(rec, count, in, out, status);
-  if (!qor_ok(*status)) return;
+  // Points that failed keep HUGE_VAL through the scaling; the others are
+  // finished whatever the status.
   qor_status s = QOR_S_SUCCESS;
   QORplane_to_enh(rec, count, out, out, &s);
 }

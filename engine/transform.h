@@ -52,7 +52,11 @@ void QORsel_to_kind(const cs_rec* rec, coord_sel sel, coord_kind* kind, qor_stat
 // longitude and latitude pass unchanged). The transformation sees
 // ellipsoidal heights, geocentric or projected coordinates by its model;
 // when both ends carry orthometric heights the source's are carried across.
-// Status: success, the last warning met, or the first failure.
+// Status: success, the last warning met, or the first failure. A point that
+// fails (outside a grid, beyond a projection's domain) gets HUGE_VAL in x, y
+// and z and makes the status a failure; every other point is converted
+// through the whole chain. A failure that is no point's own (a refused kind,
+// a grid that does not open) ends the call.
 void QORtransform_points(cs_rec* from, cs_rec* to, dt_rec* dt, std::int32_t count,
                          coord_sel from_sel, const point_rec* in, coord_sel to_sel, point_rec* out,
                          qor_status* status);

@@ -21,6 +21,7 @@ the lists, as design files store ellipsoid and datum numbers.
 
 import argparse
 import csv
+import math
 import os
 import sys
 
@@ -127,8 +128,8 @@ DT_MODELS = [
 ]
 
 # Undulation models: 0 none, 1 constant, 2 the geoid grid of the geoid93
-# folder. 3 is the EGM96 grid shipped with proj-data: listed so users see it,
-# but the model routines accept only 0..2 (they answer "no such model").
+# folder, 3 the EGM96 grid (egm96_15.gtx, public domain, shipped by Debian's
+# proj-data) of the egm96 folder.
 UNDULATION_MODELS = [
     (0, "None", "none"),
     (1, "Constant undulation", "CGundl_const"),
@@ -137,26 +138,38 @@ UNDULATION_MODELS = [
 ]
 
 # Models of the multiple regression equations (the model numbers 1..8 of the
-# old combined code of dt_rec) and of the complex polynomials. Only the names
-# are catalogued: the coefficients are not among the reference tables.
+# old combined code of dt_rec), each with the DMA area and 3-parameter mean
+# shift (dma_datum_shifts.tsv) from which its example coefficients are fitted.
+# No published regression coefficients are among the reference tables: the
+# coefficients are examples, labelled so in the catalogue.
 MRE_MODELS = [
-    (1, "NAD27 to WGS 84, conterminous US"),
-    (2, "NAD27 to WGS 84, Canada"),
-    (3, "ED50 to WGS 84, western Europe"),
-    (4, "AGD66 to WGS 84, Australia"),
-    (5, "AGD84 to WGS 84, Australia"),
-    (6, "SAD69 to WGS 84, South America"),
-    (7, "Tokyo to WGS 84, Japan"),
-    (8, "Tokyo to WGS 84, Korea"),
+    (1, "NAD27 to WGS 84, conterminous US", "NAS-C"),
+    (2, "NAD27 to WGS 84, Canada", "NAS-E"),
+    (3, "ED50 to WGS 84, western Europe", "EUR-A"),
+    (4, "AGD66 to WGS 84, Australia", "AUA"),
+    (5, "AGD84 to WGS 84, Australia", "AUG"),
+    (6, "SAD69 to WGS 84, South America", "SAN-M"),
+    (7, "Tokyo to WGS 84, Japan", "TOY-A"),
+    (8, "Tokyo to WGS 84, Korea", "TOY-B"),
 ]
+MRE_DEGREE = 3  # every term U^i V^j with i + j <= 3: 10 terms a set
+MRE_GRID = 25   # fit points per axis over the model's area
+EXAMPLE_LABEL = "example coefficients, not official"
+
+# Complex polynomials: number, name, terms, origin (x0, y0, metres), and the
+# shift, scale change and rotation of the example (a near-identity conformal
+# map with small higher terms; no published coefficients are at hand).
 CPX_MODELS = [
-    (1, "Complex polynomial, degree 4"),
-    (2, "Complex polynomial, degree 6"),
+    (1, "Complex polynomial, degree 4", 5, 500000.0, 5000000.0, (-87.0, -98.0), 1.2e-5, 2.0e-6),
+    (2, "Complex polynomial, degree 6", 7, 400000.0, 4000000.0, (-8.0, 160.0), -3.5e-6, -1.0e-6),
 ]
+CPX_SCALE = 1.0e-5  # sx = sy: u, v about +-1 within 100 km of the origin
 
 NAME_44 = 44  # char[44] of ellip_row and datum_row
 NAME_41 = 41  # names of the coordinate-geometry lists
 ZONE_NAME = 42  # 44-byte zone rows: i16 zone, then the name
+COEF_SET = 21  # coefficient-set names
+EPOCH_NAME = 33  # names of the magnetic epochs
 
 # 1927 zones that none of the three zone kinds (TM, LCC, HOM) can express.
 SPCS_LEFT_OUT = {
@@ -313,6 +326,95 @@ def spcs(data, name):
     return rows
 
 
+def molodensky(lat, lon, a, f, da, df, dx, dy, dz):
+    """Standard Molodensky shifts at (lat, lon) degrees, height 0 (DMA TR 8350.2
+    eqs. 7-1..7-3): latitude and longitude shifts in arc seconds, height in m."""
+    phi, lam = math.radians(lat), math.radians(lon)
+    e2 = f * (2 - f)
+    sp, cp, sl, cl = math.sin(phi), math.cos(phi), math.sin(lam), math.cos(lam)
+    w = math.sqrt(1 - e2 * sp * sp)
+    m = a * (1 - e2) / w ** 3
+    n = a / w
+    dphi = (-dx * sp * cl - dy * sp * sl + dz * cp + da * n * e2 * sp * cp / a
+            + df * (m / (1 - f) + n * (1 - f)) * sp * cp) / m
+    dlam = (-dx * sl + dy * cl) / (n * cp) if abs(cp) > 1e-12 else 0.0
+    dh = dx * cp * cl + dy * cp * sl + dz * sp - da * a / n + df * (1 - f) * n * sp * sp
+    k = 180 / math.pi * 3600
+    return dphi * k, dlam * k, dh
+
+
+def solve(mat, rhs):
+    """Gaussian elimination with partial pivoting (the normal equations)."""
+    n = len(rhs)
+    a = [row[:] + [rhs[i]] for i, row in enumerate(mat)]
+    for c in range(n):
+        p = max(range(c, n), key=lambda r: abs(a[r][c]))
+        a[c], a[p] = a[p], a[c]
+        for r in range(n):
+            if r != c:
+                f = a[r][c] / a[c][c]
+                for k in range(c, n + 1):
+                    a[r][k] -= f * a[c][k]
+    return [a[i][n] / a[i][i] for i in range(n)]
+
+
+def mre_models(data):
+    """Rows of the mre table and of mre_coef: per model the centre and K of
+    U = K (lat - lat_m), V = K (lon - lon_m) (degrees; K brings the area into
+    [-1, 1]) and three sets of least-squares coefficients of the Molodensky
+    shift over the area, rounded to 6 significant digits."""
+    shifts = {r["geotrans_code"]: r for r in read_tsv(data, "dma_datum_shifts.tsv")}
+    terms = [(i, j) for i in range(MRE_DEGREE + 1) for j in range(MRE_DEGREE + 1 - i)]
+    models, coefs = [], []
+    for num, name, code in MRE_MODELS:
+        r = shifts[code]
+        south, north = float(r["south_lat"]), min(float(r["north_lat"]), 85.0)
+        west, east = float(r["west_lon"]), float(r["east_lon"])
+        lat_m, lon_m = (south + north) / 2, (west + east) / 2
+        k = 2 / max(north - south, east - west)
+        a, f = float(r["a_m"]), 1 / float(r["inv_f"])
+        da, df = float(r["delta_a_m"]), float(r["delta_f"])
+        dx, dy, dz = float(r["dx_m"]), float(r["dy_m"]), float(r["dz_m"])
+        pts = []
+        for gi in range(MRE_GRID):
+            for gj in range(MRE_GRID):
+                lat = south + (north - south) * gi / (MRE_GRID - 1)
+                lon = west + (east - west) * gj / (MRE_GRID - 1)
+                u, v = k * (lat - lat_m), k * (lon - lon_m)
+                pts.append(([u ** i * v ** j for i, j in terms],
+                            molodensky(lat, lon, a, f, da, df, dx, dy, dz)))
+        sets = []
+        for which, label in enumerate(("lat", "lon", "h")):
+            ata = [[sum(p[0][x] * p[0][y] for p in pts) for y in range(len(terms))]
+                   for x in range(len(terms))]
+            atb = [sum(p[0][x] * p[1][which] for p in pts) for x in range(len(terms))]
+            c = solve(ata, atb)
+            set_name = "mre%d_%s" % (num, label)
+            sets.append(set_name)
+            for (i, j), cv in zip(terms, c):
+                coefs.append((set_name, i, j, float("%.6g" % cv)))
+        models.append((num, name, lat_m, lon_m, k, MRE_DEGREE) + tuple(sets)
+                      + (len(terms), len(terms), len(terms), EXAMPLE_LABEL))
+    return models, coefs
+
+
+def cpx_models():
+    """Rows of the cpx table and of cpx_coef: x' + i y' = sum_k c_k z^k with
+    z = sx (x - x0) + i sy (y - y0): c_0 the shifted origin, c_1 the scale and
+    rotation (per unit of z), then terms of a few centimetres."""
+    models, coefs = [], []
+    for num, name, n, x0, y0, (dx, dy), ds, rot in CPX_MODELS:
+        set_name = "cpx%d" % num
+        c1 = (1 + ds) / CPX_SCALE
+        terms = [(x0 + dx, y0 + dy), (c1 * math.cos(rot), c1 * math.sin(rot))]
+        for k in range(2, n):
+            terms.append((0.05 / k, -0.03 / k))
+        for k, (re, im) in enumerate(terms):
+            coefs.append((set_name, k, re, im))
+        models.append((num, name, n, x0, y0, CPX_SCALE, CPX_SCALE, set_name, EXAMPLE_LABEL))
+    return models, coefs
+
+
 def satellites(data):
     """Landsat orbits for the space oblique Mercator, numbered from 0 in the
     order of satellites.tsv (0 = Landsat 1)."""
@@ -382,14 +484,37 @@ def main():
             [(n, name, cls, LIST_FORM) for n, name, cls in DT_MODELS])
     w.write(os.path.join(a.out, "dt.pf"))
 
-    w = PfWriter("the multiple-regression models")
-    unique([m[1] for m in MRE_MODELS], "multiple-regression model")
-    w.table("mre", [("mre_num", "i32", None), ("mre_name", "text", NAME_41)], MRE_MODELS)
+    mre, mre_coef = mre_models(a.data)
+    w = PfWriter("dma_datum_shifts.tsv (multiple-regression models)")
+    unique([m[1] for m in mre], "multiple-regression model")
+    w.comment("Multiple regression equations: U = k (lat - lat_m), V = k (lon - lon_m), lat_m and\n"
+              "lon_m in degrees, k per degree; shifts of latitude and longitude in arc seconds,\n"
+              "of height in metres, as sums of coef U^i V^j over the rows of a set.\n"
+              "EXAMPLES, NOT OFFICIAL COEFFICIENTS: each set is a least-squares fit of the\n"
+              "standard Molodensky shift of the DMA mean parameters over the model's area.")
+    w.table("mre", [("mre_num", "i32", None), ("mre_name", "text", NAME_41),
+                    ("lat_m", "f64", None), ("lon_m", "f64", None), ("k", "f64", None),
+                    ("max_power", "i16", None), ("lat_set", "text", COEF_SET),
+                    ("lon_set", "text", COEF_SET), ("h_set", "text", COEF_SET),
+                    ("n_lat", "i32", None), ("n_lon", "i32", None), ("n_h", "i32", None),
+                    ("label", "text", NAME_41)], mre)
+    w.table("mre_coef", [("set", "text", COEF_SET), ("i", "i16", None), ("j", "i16", None),
+                         ("coef", "f64", None)], mre_coef)
     w.write(os.path.join(a.out, "mre.pf"))
 
+    cpx, cpx_coef = cpx_models()
     w = PfWriter("the complex-polynomial models")
-    unique([m[1] for m in CPX_MODELS], "complex-polynomial model")
-    w.table("cpx", [("cpx_num", "i32", None), ("cpx_name", "text", NAME_41)], CPX_MODELS)
+    unique([m[1] for m in cpx], "complex-polynomial model")
+    w.comment("Complex polynomials: x' + i y' = sum over k of (re + i im) z^k, z = sx (x - x0)\n"
+              "+ i sy (y - y0), coordinates in metres.\n"
+              "EXAMPLES, NOT OFFICIAL COEFFICIENTS: a shift, a small scale change and rotation\n"
+              "and higher terms of a few centimetres.")
+    w.table("cpx", [("cpx_num", "i32", None), ("cpx_name", "text", NAME_41),
+                    ("n_terms", "i32", None), ("x0", "f64", None), ("y0", "f64", None),
+                    ("sx", "f64", None), ("sy", "f64", None), ("coef_set", "text", COEF_SET),
+                    ("label", "text", NAME_41)], cpx)
+    w.table("cpx_coef", [("set", "text", COEF_SET), ("k", "i16", None), ("re", "f64", None),
+                         ("im", "f64", None)], cpx_coef)
     w.write(os.path.join(a.out, "cpx.pf"))
 
     w = PfWriter("spcs27.tsv, spcs83.tsv")

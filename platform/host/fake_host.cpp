@@ -218,6 +218,45 @@ std::int16_t host_show_message(std::int16_t field, const void*, const char* text
   if (status != nullptr) *status = s;
   return s;
 }
+void host_start_element_scan(const std::uint16_t start[2], int, const std::uint16_t type_mask[4],
+                             const void*, const void*, const void*, const void*, const char* path,
+                             std::int16_t* status, const void*) {
+  log_call(std::string("host_start_element_scan ") + (path != nullptr ? path : ""));
+  static constexpr std::uint16_t kOrigin[2] = {0, 0}, kNone[4] = {0, 0, 0, 0};
+  const std::uint16_t* s = start != nullptr ? start : kOrigin;
+  const std::int16_t st = fake().core->start_element_scan(
+      s[0], s[1], type_mask != nullptr ? type_mask : kNone, path != nullptr ? path : "");
+  if (status != nullptr) *status = st;
+}
+void host_read_next_element(void* buffer, int max_words, std::int16_t* status,
+                            std::uint16_t* block, std::uint16_t* word_offset,
+                            std::int32_t* words_to_follow) {
+  log_call("host_read_next_element");
+  qorhost::HostCore::ElementRead r;
+  const std::int16_t st = fake().core->read_next_element(buffer, max_words, r);
+  if (status != nullptr) *status = st;
+  if (block != nullptr) *block = r.block;
+  if (word_offset != nullptr) *word_offset = r.word_offset;
+  if (words_to_follow != nullptr) *words_to_follow = r.words_to_follow;
+}
+void host_end_element_scan() {
+  log_call("host_end_element_scan");
+  fake().core->end_element_scan();
+}
+void host_read_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_words,
+                              void* buffer, std::int16_t* status) {
+  log_call("host_read_design_element " + std::to_string(block) + " " +
+           std::to_string(byte_offset) + " " + std::to_string(raw_words));
+  const std::int16_t st = fake().core->read_design_element(block, byte_offset, raw_words, buffer);
+  if (status != nullptr) *status = st;
+}
+void host_write_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_bytes,
+                               const void* element, std::int16_t* status) {
+  log_call("host_write_design_element " + std::to_string(block) + " " +
+           std::to_string(byte_offset) + " " + std::to_string(raw_bytes));
+  const std::int16_t st = fake().core->write_design_element(block, byte_offset, raw_bytes, element);
+  if (status != nullptr) *status = st;
+}
 int host_show_msg_box(const char* caption, const char* text, int buttons) {
   log_call("host_show_msg_box");
   return fake().core->show_msg_box(caption != nullptr ? caption : "", text != nullptr ? text : "",

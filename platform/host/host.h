@@ -60,6 +60,48 @@ std::int16_t host_send_key_in(char* task_buffer16, const char* key_in);  // a ho
 std::int16_t host_show_message(std::int16_t field, const void* none, const char* text,
                                std::int16_t* status);
 
+// Element operations on the open design file. A position is a 512-byte
+// block number and an offset in that block: byte offsets where the program
+// gives a position, a 16-bit word offset where the host reports one (the
+// program doubles it). Position 0, 0 appends. The type mask is four 16-bit
+// words, bit n-1 for type n (word (n-1)/16, bit (n-1)%16); the scan passes
+// over deleted elements. Every write is on the disk before the call returns.
+enum : std::int16_t {
+  HOST_ELEM_DONE = 0,
+  HOST_ELEM_END = 1,          // no further element of the mask
+  HOST_ELEM_NOT_OPEN = 2,     // no design file open, or the path names another file
+  HOST_ELEM_NO_SCAN = 3,      // no scan in progress
+  HOST_ELEM_NO_ELEMENT = 4,   // no element starts at the position, or the range leaves it
+  HOST_ELEM_BAD_LENGTH = 5,   // a length of 0 or too long, or another size than the element's
+  HOST_ELEM_IO = 6,           // the file could not be read or written; a write left it as it was
+  HOST_ELEM_DAMAGED = 7,      // the design ends inside an element: nothing is appended
+  HOST_ELEM_RANGE = 8,        // the position lies beyond block 65535
+};
+// Starts a scan of the open design file (path: as DGNNAM names it) at start
+// = {block, byte offset}, which must be 0, 0 or an element's position.
+void host_start_element_scan(const std::uint16_t start[2], int zero,
+                             const std::uint16_t type_mask[4], const void* none1,
+                             const void* none2, const void* none3, const void* none4,
+                             const char* path, std::int16_t* status, const void* none5);
+// The next element of the scan: its first max_words words into buffer (an
+// element longer than that is cut there), its position (block and word
+// offset in the block) and its words to follow; the outputs may be null.
+void host_read_next_element(void* buffer, int max_words, std::int16_t* status,
+                            std::uint16_t* block, std::uint16_t* word_offset,
+                            std::int32_t* words_to_follow);
+void host_end_element_scan();
+// raw_words 16-bit words of the open design file from the position, raw.
+void host_read_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_words,
+                              void* buffer, std::int16_t* status);
+// raw_bytes 0: the whole element (2 x its word 1 + 4 bytes), appended at 0, 0
+// or replacing an element of the same size at its position. raw_bytes > 0:
+// those bytes from the position, all inside one element, whose length word
+// stays as it is.
+void host_write_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_bytes,
+                               const void* element, std::int16_t* status);
+// The longest element and raw range these operations carry (the link's frames).
+enum : int { HOST_ELEM_MAX_WORDS = 16384 };
+
 // Message boxes of the common runtime library. buttons: HOST_BOX_OK, HOST_BOX_YES_NO,
 // HOST_BOX_OK_CANCEL. Returns the button pressed (HOST_ANSWER_*), or HOST_ANSWER_FAILED.
 // With no terminal and no scripted answer the host answers with the default button

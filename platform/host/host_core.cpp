@@ -410,7 +410,12 @@ std::int16_t HostCore::send_key_in(const std::string& text) {
   if (k == "set parseall off") parseall_ = false;
   else if (k == "set parseall on") parseall_ = true;
   else if (k == "file design") {
-    // The host files the open design: nothing is pending in this console.
+    // The unit settings go into the header; nothing else is pending here.
+    const std::int16_t st = file_design();
+    if (st != 0) {
+      note_("file design: the header could not be written (status " + std::to_string(st) + ")");
+      return 2;
+    }
   } else {
     note_("unknown host key-in: " + text);
     return 1;

@@ -127,6 +127,25 @@ class HostCore {
   void remove_setting(const std::string& name) { settings_.erase(name); }
   std::optional<std::vector<unsigned char>> setting(const std::string& name) const;
 
+  // Element operations on the open design file; statuses HOST_ELEM_* (host.h).
+  struct ElementRead {
+    std::uint16_t block = 0, word_offset = 0;  // position of the element
+    std::int32_t words_to_follow = 0;
+    std::size_t copied = 0;                    // bytes placed in the buffer
+  };
+  std::int16_t start_element_scan(std::uint16_t block, std::uint16_t byte_offset,
+                                  const std::uint16_t mask[4], const std::string& path);
+  std::int16_t read_next_element(void* buffer, int max_words, ElementRead& read);
+  void end_element_scan() { scanning_ = false; }
+  std::int16_t read_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_words,
+                                   void* buffer);
+  std::int16_t write_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_bytes,
+                                    const void* element);
+  // The "file design" key-in: the unit settings (MU.CHR, SU.CHR, MU.DF,
+  // EU.MU, EU.UOR, GOXUOR, GOYUOR and, in a 3-D file, GOZUOR) into the
+  // design file's header. HOST_ELEM_* status.
+  std::int16_t file_design();
+
   std::int16_t show_message(int field, const std::string& text);
   const std::string& field(int n) const { return fields_[n >= 1 && n <= 6 ? n : 0]; }
 
@@ -176,6 +195,9 @@ class HostCore {
   ColorTable colors_{};
   std::string task_id_;
   std::uint32_t mask_[2] = {0, 0};
+  bool scanning_ = false;
+  std::uint64_t scan_next_ = 0;  // byte offset where the scan goes on
+  std::uint16_t scan_mask_[4] = {0, 0, 0, 0};
   bool exit_requested_ = false;
   bool parseall_ = true;
 };

@@ -278,6 +278,74 @@ std::int16_t host_show_message(std::int16_t field, const void*, const char* text
   return st;
 }
 
+void host_start_element_scan(const std::uint16_t start[2], int, const std::uint16_t type_mask[4],
+                             const void*, const void*, const void*, const void*, const char* path,
+                             std::int16_t* status, const void*) {
+  Writer req(qorlink::OP_START_ELEMENT_SCAN);
+  req.u16(start != nullptr ? start[0] : 0).u16(start != nullptr ? start[1] : 0);
+  for (int i = 0; i < 4; ++i) req.u16(type_mask != nullptr ? type_mask[i] : 0);
+  const std::int16_t st = call_i16(req.text(str(path)));
+  if (status != nullptr) *status = st;
+}
+
+void host_read_next_element(void* buffer, int max_words, std::int16_t* status,
+                            std::uint16_t* block, std::uint16_t* word_offset,
+                            std::int32_t* words_to_follow) {
+  auto r = call(Writer(qorlink::OP_READ_NEXT_ELEMENT).i32(buffer != nullptr ? max_words : 0));
+  Reader in(r);
+  const std::int16_t st = in.i16();
+  const std::uint16_t b = in.u16(), w = in.u16();
+  const std::int32_t words = in.i32();
+  const auto bytes = in.blob();
+  if (in.failed()) link_lost("sent a short reply");
+  if (st == HOST_ELEM_DONE && buffer != nullptr && max_words > 0)
+    std::memcpy(buffer, bytes.data(),
+                std::min(bytes.size(), static_cast<std::size_t>(max_words) * 2));
+  if (status != nullptr) *status = st;
+  if (block != nullptr) *block = b;
+  if (word_offset != nullptr) *word_offset = w;
+  if (words_to_follow != nullptr) *words_to_follow = words;
+}
+
+void host_end_element_scan() { call_void(Writer(qorlink::OP_END_ELEMENT_SCAN)); }
+
+void host_read_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_words,
+                              void* buffer, std::int16_t* status) {
+  auto r = call(Writer(qorlink::OP_READ_DESIGN_ELEMENT)
+                    .u16(block)
+                    .u16(byte_offset)
+                    .i32(buffer != nullptr ? raw_words : 0));
+  Reader in(r);
+  const std::int16_t st = in.i16();
+  const auto bytes = in.blob();
+  if (in.failed()) link_lost("sent a short reply");
+  if (st == HOST_ELEM_DONE && buffer != nullptr && raw_words > 0)
+    std::memcpy(buffer, bytes.data(),
+                std::min(bytes.size(), static_cast<std::size_t>(raw_words) * 2));
+  if (status != nullptr) *status = st;
+}
+
+void host_write_design_element(std::uint16_t block, std::uint16_t byte_offset, int raw_bytes,
+                               const void* element, std::int16_t* status) {
+  // The bytes to send: raw_bytes, or the whole element by its word 1.
+  std::size_t n = 0;
+  if (element != nullptr && raw_bytes > 0) n = static_cast<std::size_t>(raw_bytes);
+  if (element != nullptr && raw_bytes == 0) {
+    const auto* e = static_cast<const unsigned char*>(element);
+    n = 2 * static_cast<std::size_t>(e[2] | (e[3] << 8)) + 4;
+  }
+  if (element == nullptr || raw_bytes < 0 || n > 2 * static_cast<std::size_t>(HOST_ELEM_MAX_WORDS)) {
+    if (status != nullptr) *status = HOST_ELEM_BAD_LENGTH;
+    return;
+  }
+  const std::int16_t st = call_i16(Writer(qorlink::OP_WRITE_DESIGN_ELEMENT)
+                                       .u16(block)
+                                       .u16(byte_offset)
+                                       .i32(raw_bytes)
+                                       .blob(element, n));
+  if (status != nullptr) *status = st;
+}
+
 int host_show_msg_box(const char* caption, const char* text, int buttons) {
   auto r = call(Writer(qorlink::OP_SHOW_MSG_BOX).text(str(caption)).text(str(text)).i32(buttons));
   Reader in(r);

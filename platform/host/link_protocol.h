@@ -41,7 +41,12 @@ enum Op : std::uint16_t {
   OP_SEND_KEY_IN = 21,
   OP_SHOW_MESSAGE = 22,
   OP_SHOW_MSG_BOX = 23,
-  // 40..59: element scan, read and write of the design file (to come).
+  // 40..59: element scan, read and write of the design file.
+  OP_START_ELEMENT_SCAN = 40,
+  OP_READ_NEXT_ELEMENT = 41,
+  OP_END_ELEMENT_SCAN = 42,
+  OP_READ_DESIGN_ELEMENT = 43,
+  OP_WRITE_DESIGN_ELEMENT = 44,
   // 60..79: display, colour table, notifications, resources, file search.
   OP_RESET_INPUT_STATE = 60,
   OP_GET_COLOR_TABLE = 61,

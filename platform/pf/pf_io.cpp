@@ -21,6 +21,7 @@ int sys_open(const char* path, int flags, mode_t mode) { return ::open(path, fla
 
 constexpr pf_io_table kSystemIo = {
     sys_open, ::read, ::write, ::fstat, ::stat, ::fsync, ::close, ::rename, ::unlink, ::access,
+    nullptr,
 };
 
 pf_io_table g_io = kSystemIo;

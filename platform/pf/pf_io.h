@@ -30,6 +30,10 @@ struct pf_io_table {
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
   int (*access)(const char* path, int mode);
+  // Not I/O: consulted by TAB7K3_PF_add_param before it changes the element.
+  // A non-zero answer fails that add with PF_E_NO_MEMORY, as if memory ran
+  // out, so tests can make any add of a section fail. Null: never.
+  int (*before_add)(const char* elem_name, const char* key);
 };
 
 // The table in use; tests replace entries and restore them with

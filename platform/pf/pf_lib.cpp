@@ -182,6 +182,7 @@ qor_status TAB7K3_PF_add_param(const char* elem_name, const prm_desc* desc,
         !bounded(desc->unit, sizeof desc->unit, PF_UNIT_MAX, p.unit))
       return PF_E_BAD_NAME;
     if (find_param(*e, p.key, nullptr)) return PF_E_EXISTS;
+    if (PFio().before_add && PFio().before_add(elem_name, p.key.c_str())) return PF_E_NO_MEMORY;
     switch (p.type) {
       case PF_TYPE_I16:
         p.i_value = prm_desc_detail::get<std::int16_t>(*desc, 36);

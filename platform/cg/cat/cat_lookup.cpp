@@ -15,8 +15,10 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cg/cg_cat.h"
+#include "platform/cg/cg_datum.h"
 #include "platform/cg/cg_proj_special.h"
 #include "platform/pf/pf.h"
 #include "platform/pf/pf_doc.h"
@@ -53,6 +55,8 @@ constexpr catalogue kSpcs[2] = {
 };
 static_assert(CG_ZONE_NAME_SIZE + sizeof(std::int16_t) == CG_ZONE_ROW_SIZE);
 constexpr catalogue kSat{"satellite", "sat_num", "sat_name", CG_CAT_NAME_SIZE,
+                         nullptr, nullptr, CG_E_CAT_NO_ENTRY};
+constexpr catalogue kMag{"mag_model", "mm_num", "mm_name", CG_CAT_NAME_SIZE,
                          nullptr, nullptr, CG_E_CAT_NO_ENTRY};
 static_assert(sizeof(cg_sat_entry::name) == CG_CAT_NAME_SIZE);
 static_assert(CG_CAT_NAME_SIZE + sizeof(std::int16_t) <= CG_SAT_ROW_SIZE);
@@ -214,6 +218,91 @@ qor_status names(const catalogue& k, const char* path, std::int32_t list, char* 
   return CG_S_SUCCESS;
 }
 
+// ---- catalogue models: coefficient sets and epochs ----------------------
+
+constexpr double kDeg = 3.14159265358979323846 / 180;
+
+// A column of the given type (a text column of at most max_size bytes), or -1.
+int typed_column(const pf_table& t, const char* name, std::int32_t type,
+                 std::uint32_t max_size = 0) {
+  const int c = PFfind_column(t, name);
+  if (c < 0) return -1;
+  if (type == PF_TYPE_TEXT) return text_column(t, c, max_size) ? c : -1;
+  if (type == PF_TYPE_I32) return int_column(t, c) ? c : -1;
+  return t.columns[c].type == type ? c : -1;
+}
+
+// Every finite double of a row at the columns given.
+template <std::size_t N>
+bool read_doubles(const std::vector<pf_cell>& row, const int (&cols)[N], double (&out)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    out[i] = row[cols[i]].d;
+    if (!std::isfinite(out[i])) return false;
+  }
+  return true;
+}
+
+void copy_name(const std::string& s, char* out, std::size_t size) {
+  std::memset(out, 0, size);
+  std::memcpy(out, s.data(), s.size());  // the checked column width bounds it
+}
+
+// One coefficient set of a table (column "set") in file order: the row
+// indices whose set is `name`.
+std::vector<std::size_t> set_rows(const pf_table& t, int set_col, const char* name) {
+  std::vector<std::size_t> rows;
+  for (std::size_t r = 0; r < t.rows.size(); ++r)
+    if (t.rows[r][set_col].text == name) rows.push_back(r);
+  return rows;
+}
+
+// The n (i, j, c) terms of an MRE set into out (80 doubles, zeroed first).
+qor_status mre_set(const pf_table& t, int set_col, int i_col, int j_col, int c_col,
+                   const char* name, std::int32_t n, double* out) {
+  if (!name || n < 0 || n > CG_MRE_BUF_TERMS) return CG_E_CAT_COEF;
+  const auto rows = set_rows(t, set_col, name);
+  if (rows.size() != static_cast<std::size_t>(n)) return CG_E_CAT_COEF;
+  std::memset(out, 0, CG_COEF_BUF_BYTES);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const auto& row = t.rows[rows[k]];
+    const std::int64_t i = row[i_col].i, j = row[j_col].i;
+    if (i < 0 || i > CG_MRE_MAX_POWER || j < 0 || j > CG_MRE_MAX_POWER ||
+        !std::isfinite(row[c_col].d))
+      return CG_E_CAT_COEF;
+    out[3 * k] = static_cast<double>(i);
+    out[3 * k + 1] = static_cast<double>(j);
+    out[3 * k + 2] = row[c_col].d;
+  }
+  return CG_S_SUCCESS;
+}
+
+// The epoch rows of magnetic model num, checked: finite ascending epochs,
+// degrees 1..32767, names within the column.
+qor_status model_epochs(const loaded& L, std::int16_t num, const pf_table** table,
+                        std::vector<std::size_t>* rows, int* cols) {
+  const pf_table* t = PFfind_table(L.doc, "mag_epoch");
+  if (!t) return CG_E_CAT_DAMAGED;
+  cols[0] = typed_column(*t, "mm_num", PF_TYPE_I32);
+  cols[1] = typed_column(*t, "epoch", PF_TYPE_F64);
+  cols[2] = typed_column(*t, "degree", PF_TYPE_I32);
+  cols[3] = typed_column(*t, "epoch_name", PF_TYPE_TEXT, CG_EPOCH_NAME_SIZE);
+  for (int i = 0; i < 4; ++i)
+    if (cols[i] < 0) return CG_E_CAT_DAMAGED;
+  rows->clear();
+  for (std::size_t r = 0; r < t->rows.size(); ++r) {
+    const auto& row = t->rows[r];
+    if (row[cols[0]].i != num) continue;
+    const double epoch = row[cols[1]].d;
+    if (!std::isfinite(epoch) || row[cols[2]].i < 1 || row[cols[2]].i > INT16_MAX)
+      return CG_E_CAT_DAMAGED;
+    if (!rows->empty() && !(epoch > t->rows[rows->back()][cols[1]].d)) return CG_E_CAT_DAMAGED;
+    rows->push_back(r);
+  }
+  if (rows->size() > static_cast<std::size_t>(INT32_MAX)) return CG_E_CAT_DAMAGED;
+  *table = t;
+  return CG_S_SUCCESS;
+}
+
 const catalogue* spcs_edition(std::int16_t edition) {
   return edition == 0 || edition == 1 ? &kSpcs[edition] : nullptr;
 }
@@ -345,6 +434,206 @@ void CGcpx_names(const char* path, char* names_out, std::int32_t room, qor_statu
 }
 void CGcpx_cnt(const char* path, std::int32_t* n, qor_status* status) {
   guarded(status, [&] { return count(kCpx, path, ~0, n); });
+}
+
+void CGmre_mdl_info(const char* path, std::int16_t num, cg_mre_info* info, std::int32_t* n_lat,
+                    std::int32_t* n_lon, std::int32_t* n_h, qor_status* status) {
+  guarded(status, [&]() -> qor_status {
+    if (!info || !n_lat || !n_lon || !n_h) return CG_E_BAD_ARGUMENT;
+    loaded L;
+    qor_status s = load(path, kMre, L);
+    if (!qor_ok(s)) return s;
+    const pf_table& t = *L.t;
+    const int dcols[3] = {typed_column(t, "lat_m", PF_TYPE_F64), typed_column(t, "lon_m", PF_TYPE_F64),
+                          typed_column(t, "k", PF_TYPE_F64)};
+    const int power = typed_column(t, "max_power", PF_TYPE_I32);
+    const int sets[3] = {typed_column(t, "lat_set", PF_TYPE_TEXT, CG_COEF_SET_SIZE),
+                         typed_column(t, "lon_set", PF_TYPE_TEXT, CG_COEF_SET_SIZE),
+                         typed_column(t, "h_set", PF_TYPE_TEXT, CG_COEF_SET_SIZE)};
+    const int counts[3] = {typed_column(t, "n_lat", PF_TYPE_I32),
+                           typed_column(t, "n_lon", PF_TYPE_I32),
+                           typed_column(t, "n_h", PF_TYPE_I32)};
+    for (int c : {dcols[0], dcols[1], dcols[2], power, sets[0], sets[1], sets[2], counts[0],
+                  counts[1], counts[2]})
+      if (c < 0) return CG_E_CAT_DAMAGED;
+    const int r = row_by_num(L, num);
+    if (r < 0) return CG_E_CAT_NO_ENTRY;
+    const auto& row = t.rows[r];
+    double d[3];
+    if (!read_doubles(row, dcols, d)) return CG_E_CAT_DAMAGED;
+    std::int32_t n[3];
+    for (int i = 0; i < 3; ++i) {
+      if (row[counts[i]].i < INT32_MIN || row[counts[i]].i > INT32_MAX) return CG_E_CAT_DAMAGED;
+      n[i] = static_cast<std::int32_t>(row[counts[i]].i);
+    }
+    if (row[power].i < 0 || row[power].i > CG_MRE_MAX_POWER) return CG_E_CAT_DAMAGED;
+    cg_mre_info out{};
+    out.number = num;
+    copy_name(row[L.name].text, out.name, sizeof out.name);
+    out.lat_m = d[0] * kDeg;
+    out.lon_m = d[1] * kDeg;
+    out.k = d[2] / kDeg;
+    out.max_power = static_cast<std::int16_t>(row[power].i);
+    for (int i = 0; i < 3; ++i) copy_name(row[sets[i]].text, out.set[i], CG_COEF_SET_SIZE);
+    *info = out;
+    *n_lat = n[0];
+    *n_lon = n[1];
+    *n_h = n[2];
+    return CG_S_SUCCESS;
+  });
+}
+
+void CGmre_coef_buf(const char* path, const char* lat_set, const char* lon_set,
+                    const char* h_set, std::int32_t n_lat, std::int32_t n_lon, std::int32_t n_h,
+                    double* lat_buf, double* lon_buf, double* h_buf, qor_status* status) {
+  guarded(status, [&]() -> qor_status {
+    if (!lat_buf || !lon_buf || !h_buf) return CG_E_BAD_ARGUMENT;
+    loaded L;
+    qor_status s = load(path, kMre, L);
+    if (!qor_ok(s)) return s;
+    const pf_table* t = PFfind_table(L.doc, "mre_coef");
+    if (!t) return CG_E_CAT_DAMAGED;
+    const int set = typed_column(*t, "set", PF_TYPE_TEXT, CG_COEF_SET_SIZE),
+              i = typed_column(*t, "i", PF_TYPE_I32), j = typed_column(*t, "j", PF_TYPE_I32),
+              c = typed_column(*t, "coef", PF_TYPE_F64);
+    if (set < 0 || i < 0 || j < 0 || c < 0) return CG_E_CAT_DAMAGED;
+    // Built apart and written together, so a bad set leaves every buffer as it was.
+    constexpr std::size_t kDoubles = CG_COEF_BUF_BYTES / sizeof(double);
+    double buf[3][kDoubles];
+    const char* names[3] = {lat_set, lon_set, h_set};
+    const std::int32_t n[3] = {n_lat, n_lon, n_h};
+    for (int k = 0; k < 3; ++k) {
+      s = mre_set(*t, set, i, j, c, names[k], n[k], buf[k]);
+      if (!qor_ok(s)) return s;
+    }
+    std::memcpy(lat_buf, buf[0], CG_COEF_BUF_BYTES);
+    std::memcpy(lon_buf, buf[1], CG_COEF_BUF_BYTES);
+    std::memcpy(h_buf, buf[2], CG_COEF_BUF_BYTES);
+    return CG_S_SUCCESS;
+  });
+}
+
+void CGcpx_mdl_info(const char* path, std::int16_t num, cg_cpx_info* info, std::int32_t* terms,
+                    qor_status* status) {
+  guarded(status, [&]() -> qor_status {
+    if (!info || !terms) return CG_E_BAD_ARGUMENT;
+    loaded L;
+    qor_status s = load(path, kCpx, L);
+    if (!qor_ok(s)) return s;
+    const pf_table& t = *L.t;
+    const int dcols[4] = {typed_column(t, "x0", PF_TYPE_F64), typed_column(t, "y0", PF_TYPE_F64),
+                          typed_column(t, "sx", PF_TYPE_F64), typed_column(t, "sy", PF_TYPE_F64)};
+    const int n_col = typed_column(t, "n_terms", PF_TYPE_I32);
+    const int set = typed_column(t, "coef_set", PF_TYPE_TEXT, CG_COEF_SET_SIZE);
+    for (int c : {dcols[0], dcols[1], dcols[2], dcols[3], n_col, set})
+      if (c < 0) return CG_E_CAT_DAMAGED;
+    const int r = row_by_num(L, num);
+    if (r < 0) return CG_E_CAT_NO_ENTRY;
+    const auto& row = t.rows[r];
+    double d[4];
+    if (!read_doubles(row, dcols, d)) return CG_E_CAT_DAMAGED;
+    if (row[n_col].i < INT32_MIN || row[n_col].i > INT32_MAX) return CG_E_CAT_DAMAGED;
+    cg_cpx_info out{};
+    out.number = num;
+    copy_name(row[L.name].text, out.name, sizeof out.name);
+    out.terms = static_cast<std::int32_t>(row[n_col].i);
+    out.x0 = d[0];
+    out.y0 = d[1];
+    out.sx = d[2];
+    out.sy = d[3];
+    copy_name(row[set].text, out.set, sizeof out.set);
+    *info = out;
+    *terms = out.terms;
+    return CG_S_SUCCESS;
+  });
+}
+
+void CGcpx_coef_buf(const char* path, const char* set_name, std::int32_t n, double* out,
+                    qor_status* status) {
+  guarded(status, [&]() -> qor_status {
+    if (!set_name || !out) return CG_E_BAD_ARGUMENT;
+    loaded L;
+    qor_status s = load(path, kCpx, L);
+    if (!qor_ok(s)) return s;
+    const pf_table* t = PFfind_table(L.doc, "cpx_coef");
+    if (!t) return CG_E_CAT_DAMAGED;
+    const int set = typed_column(*t, "set", PF_TYPE_TEXT, CG_COEF_SET_SIZE),
+              k = typed_column(*t, "k", PF_TYPE_I32), re = typed_column(*t, "re", PF_TYPE_F64),
+              im = typed_column(*t, "im", PF_TYPE_F64);
+    if (set < 0 || k < 0 || re < 0 || im < 0) return CG_E_CAT_DAMAGED;
+    if (n < 1 || n > CG_CPX_BUF_TERMS) return CG_E_CAT_COEF;
+    const auto rows = set_rows(*t, set, set_name);
+    if (rows.size() != static_cast<std::size_t>(n)) return CG_E_CAT_COEF;
+    double buf[CG_COEF_BUF_BYTES / sizeof(double)] = {};
+    for (std::size_t term = 0; term < rows.size(); ++term) {
+      const auto& row = t->rows[rows[term]];
+      if (row[k].i != static_cast<std::int64_t>(term) || !std::isfinite(row[re].d) ||
+          !std::isfinite(row[im].d))
+        return CG_E_CAT_COEF;
+      buf[2 * term] = row[re].d;
+      buf[2 * term + 1] = row[im].d;
+    }
+    std::memcpy(out, buf, CG_COEF_BUF_BYTES);
+    return CG_S_SUCCESS;
+  });
+}
+
+void CGmagmdl_info(const char* path, const char* name, std::int16_t* num, std::int16_t by_name,
+                   cg_magmdl_info* info, std::int32_t* n, qor_status* status) {
+  guarded(status, [&]() -> qor_status {
+    if (!num || !info || !n || (by_name && !name)) return CG_E_BAD_ARGUMENT;
+    loaded L;
+    qor_status s = load(path, kMag, L);
+    if (!qor_ok(s)) return s;
+    const int r = by_name ? row_by_text(L, L.name, name) : row_by_num(L, *num);
+    if (r < 0) return CG_E_CAT_NO_ENTRY;
+    const auto number = static_cast<std::int16_t>(L.t->rows[r][L.num].i);
+    const pf_table* t = nullptr;
+    std::vector<std::size_t> rows;
+    int cols[4];
+    s = model_epochs(L, number, &t, &rows, cols);
+    if (!qor_ok(s)) return s;
+    cg_magmdl_info out{};
+    out.number = number;
+    copy_name(L.t->rows[r][L.name].text, out.name, sizeof out.name);
+    out.epochs = static_cast<std::int32_t>(rows.size());
+    *info = out;
+    *num = number;
+    *n = out.epochs;
+    return CG_S_SUCCESS;
+  });
+}
+
+void CGepoch_info(const char* path, const cg_magmdl_info* info, std::int32_t n, double* epochs,
+                  std::int32_t* degrees, char* names_out, qor_status* status) {
+  guarded(status, [&]() -> qor_status {
+    if (!info || n < 0 || (n > 0 && (!epochs || !degrees || !names_out))) return CG_E_BAD_ARGUMENT;
+    loaded L;
+    qor_status s = load(path, kMag, L);
+    if (!qor_ok(s)) return s;
+    if (row_by_num(L, info->number) < 0) return CG_E_CAT_NO_ENTRY;
+    const pf_table* t = nullptr;
+    std::vector<std::size_t> rows;
+    int cols[4];
+    s = model_epochs(L, info->number, &t, &rows, cols);
+    if (!qor_ok(s)) return s;
+    // The catalogue changed since the caller counted: its arrays do not fit.
+    if (rows.size() != static_cast<std::size_t>(n)) return CG_E_CAT_NO_ROOM;
+    for (std::size_t e = 0; e < rows.size(); ++e) {
+      const auto& row = t->rows[rows[e]];
+      epochs[e] = row[cols[1]].d;
+      degrees[e] = static_cast<std::int32_t>(row[cols[2]].i);
+      copy_name(row[cols[3]].text, names_out + e * CG_EPOCH_NAME_SIZE, CG_EPOCH_NAME_SIZE);
+    }
+    return CG_S_SUCCESS;
+  });
+}
+
+void CGmm_num_t_nam(const char* path, std::int16_t num, char* name, qor_status* status) {
+  guarded(status, [&] { return num_to_text(kMag, path, num, false, name); });
+}
+void CGmm_nam_t_num(const char* path, const char* name, std::int16_t* num, qor_status* status) {
+  guarded(status, [&] { return text_to_num(kMag, path, name, false, num, false); });
 }
 
 void CGsp_num_t_nam(const char* path, std::int16_t edition, std::int16_t zone, char* name,

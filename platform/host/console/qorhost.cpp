@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 
+#include "platform/host/host.h"
 #include "platform/host/host_core.h"
 #include "platform/host/link_protocol.h"
 
@@ -36,6 +37,10 @@ void usage(std::FILE* to) {
                "usage: qorhost DESIGN_FILE [SCRIPT]\n"
                "Starts the program (qor beside qorhost, or $QOR_PROGRAM) on the design file and\n"
                "serves it as its host. QORDIR passes to the program from the environment.\n"
+               "The program reads and writes the design file's elements through the host:\n"
+               "the scan by type, raw reads, appends before the end marker and writes in\n"
+               "place, each on the disk before it is answered (see docs/host-link.md).\n"
+               "The host key-in \"file design\" writes the unit settings into its header.\n"
                "The colour table is the design file's colour-table element, else the default\n"
                "table of 256 colours.\n\n%s",
                qorhost::input_lines_help());
@@ -255,6 +260,47 @@ bool handle_request(Session& s, std::uint16_t op, Reader& in) {
         s.notify.insert(kind);
       else
         s.notify.erase(kind);
+      break;
+    }
+    case qorlink::OP_START_ELEMENT_SCAN: {
+      const std::uint16_t block = in.u16(), byte_offset = in.u16();
+      std::uint16_t mask[4];
+      for (auto& m : mask) m = in.u16();
+      out.i16(core.start_element_scan(block, byte_offset, mask, in.text()));
+      break;
+    }
+    case qorlink::OP_READ_NEXT_ELEMENT: {
+      const int words = in.i32();
+      std::vector<unsigned char> buf(
+          words > 0 && words <= HOST_ELEM_MAX_WORDS ? static_cast<std::size_t>(words) * 2 : 2);
+      qorhost::HostCore::ElementRead r;
+      const std::int16_t st = core.read_next_element(buf.data(), words, r);
+      out.i16(st).u16(r.block).u16(r.word_offset).i32(r.words_to_follow).blob(buf.data(), r.copied);
+      break;
+    }
+    case qorlink::OP_END_ELEMENT_SCAN:
+      core.end_element_scan();
+      break;
+    case qorlink::OP_READ_DESIGN_ELEMENT: {
+      const std::uint16_t block = in.u16(), byte_offset = in.u16();
+      const int words = in.i32();
+      std::vector<unsigned char> buf(
+          words > 0 && words <= HOST_ELEM_MAX_WORDS ? static_cast<std::size_t>(words) * 2 : 2);
+      const std::int16_t st = core.read_design_element(block, byte_offset, words, buf.data());
+      out.i16(st).blob(buf.data(), st == HOST_ELEM_DONE ? static_cast<std::size_t>(words) * 2 : 0);
+      break;
+    }
+    case qorlink::OP_WRITE_DESIGN_ELEMENT: {
+      const std::uint16_t block = in.u16(), byte_offset = in.u16();
+      const int raw = in.i32();
+      const auto element = in.blob();
+      // The element must hold what the write takes from it.
+      std::size_t need = raw > 0 ? static_cast<std::size_t>(raw) : 4;
+      if (raw == 0 && element.size() >= 4)
+        need = 2 * static_cast<std::size_t>(element[2] | (element[3] << 8)) + 4;
+      out.i16(element.size() < need
+                  ? static_cast<std::int16_t>(HOST_ELEM_BAD_LENGTH)
+                  : core.write_design_element(block, byte_offset, raw, element.data()));
       break;
     }
     default:

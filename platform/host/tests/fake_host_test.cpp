@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/host/fake_host.h"
+#include "platform/host/host_core.h"
 
 namespace {
 
@@ -310,6 +311,118 @@ TEST_F(FakeHost, ColourTableChangesAndNotifies) {
   EXPECT_EQ(rgb[3 * 5 + 1], 250);
   host_set_notify_handler(HOST_NOTIFY_PALETTE, nullptr);
   EXPECT_EQ(fake_host_notify_handler(HOST_NOTIFY_PALETTE), nullptr);
+}
+
+// The element operations through host.h, on a copy of a fixture.
+class FakeHostElements : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake_host_reset();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("qor_fake_elements_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string open_copy(const char* fixture) {
+    const auto to = dir_ / fixture;
+    std::filesystem::copy_file(kData + fixture, to,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(to, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write);
+    EXPECT_TRUE(fake_host_open_design(to.string()));
+    char name[260] = {};
+    std::int16_t st = -1;
+    host_get_tcb_var("DGNNAM", 130, name, &st);
+    return name;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(FakeHostElements, ScanReplaceDeleteAndAppendThroughTheHost) {
+  const std::string dgn = open_copy("cs56_pair_2d.dgn");
+  const std::uint16_t start[2] = {0, 0}, mask[4] = {0, 0, 0, 0x0080};
+  std::int16_t st = -1;
+  host_start_element_scan(start, 0, mask, nullptr, nullptr, nullptr, nullptr, dgn.c_str(), &st,
+                          nullptr);
+  ASSERT_EQ(st, HOST_ELEM_DONE);
+  unsigned char first[1536], second[1536];
+  std::uint16_t b1 = 0, w1 = 0, b2 = 0, w2 = 0;
+  std::int32_t words = 0;
+  host_read_next_element(first, 768, &st, &b1, &w1, &words);
+  ASSERT_EQ(st, HOST_ELEM_DONE);
+  EXPECT_EQ(words, 766);
+  EXPECT_STREQ(reinterpret_cast<const char*>(first + 720), "first");
+  host_read_next_element(second, 768, &st, &b2, &w2, nullptr);
+  ASSERT_EQ(st, HOST_ELEM_DONE);
+  EXPECT_STREQ(reinterpret_cast<const char*>(second + 720), "second");
+  host_read_next_element(second, 768, &st, nullptr, nullptr, nullptr);
+  EXPECT_EQ(st, HOST_ELEM_END);
+  host_end_element_scan();
+
+  // Replace the second at its position (the word offset doubled), mark the
+  // first deleted by its first word, append a third.
+  std::strcpy(reinterpret_cast<char*>(second + 720), "new second");
+  host_write_design_element(b2, static_cast<std::uint16_t>(2 * w2), 0, second, &st);
+  EXPECT_EQ(st, HOST_ELEM_DONE);
+  first[1] |= 0x80;
+  host_write_design_element(b1, static_cast<std::uint16_t>(2 * w1), 2, first, &st);
+  EXPECT_EQ(st, HOST_ELEM_DONE);
+  std::strcpy(reinterpret_cast<char*>(first + 720), "third");
+  first[1] &= 0x7f;
+  host_write_design_element(0, 0, 0, first, &st);
+  EXPECT_EQ(st, HOST_ELEM_DONE);
+  // A whole element of another size than the one at the position is refused.
+  unsigned char small[8] = {0x00, 0x38, 0x02, 0x00, 0, 0, 0, 0};
+  host_write_design_element(b2, static_cast<std::uint16_t>(2 * w2), 0, small, &st);
+  EXPECT_EQ(st, HOST_ELEM_BAD_LENGTH);
+
+  host_start_element_scan(start, 0, mask, nullptr, nullptr, nullptr, nullptr, dgn.c_str(), &st,
+                          nullptr);
+  const char* want[] = {"new second", "third"};
+  for (const char* w : want) {
+    unsigned char buf[1536];
+    host_read_next_element(buf, 768, &st, nullptr, nullptr, nullptr);
+    ASSERT_EQ(st, HOST_ELEM_DONE);
+    EXPECT_STREQ(reinterpret_cast<const char*>(buf + 720), w);
+  }
+  host_end_element_scan();
+  host_start_element_scan(start, 0, mask, nullptr, nullptr, nullptr, nullptr,
+                          (kData + "seed_2d.dgn").c_str(), &st, nullptr);
+  EXPECT_EQ(st, HOST_ELEM_NOT_OPEN);
+}
+
+TEST_F(FakeHostElements, FileDesignWritesTheUnitSettingsIntoTheHeader) {
+  for (const char* fixture : {"seed_2d.dgn", "seed_3d.dgn"}) {
+    SCOPED_TRACE(fixture);
+    const std::string dgn = open_copy(fixture);
+    const bool is_3d = std::string(fixture) == "seed_3d.dgn";
+    std::int16_t st = -1;
+    const std::int32_t mu = 1000, uor = 1, df = 4294967;
+    const double gx = -1234567890.0, gy = 987654321.0, gz = -50000.0;
+    host_set_tcb_var("MU.CHR", 1, "km", &st);
+    host_set_tcb_var("SU.CHR", 1, "SU", &st);
+    host_set_tcb_var("MU.DF", 2, &df, &st);
+    host_set_tcb_var("EU.MU", 2, &mu, &st);
+    host_set_tcb_var("EU.UOR", 2, &uor, &st);
+    host_set_tcb_var("GOXUOR", 4, &gx, &st);
+    host_set_tcb_var("GOYUOR", 4, &gy, &st);
+    host_set_tcb_var("GOZUOR", 4, &gz, &st);
+    char task[16] = {};
+    ASSERT_EQ(host_send_key_in(task, "file design"), 0);
+    qorhost::DesignInfo d;
+    std::string err;
+    ASSERT_TRUE(qorhost::read_design_header(dgn, d, err)) << err;
+    EXPECT_EQ(std::memcmp(d.mu_label, "km", 2), 0);
+    EXPECT_EQ(std::memcmp(d.su_label, "SU", 2), 0);
+    EXPECT_EQ(d.sub_per_master, mu);
+    EXPECT_EQ(d.uor_per_sub, uor);
+    EXPECT_EQ(d.mu_df, static_cast<std::uint32_t>(df));
+    EXPECT_EQ(d.origin[0], gx);
+    EXPECT_EQ(d.origin[1], gy);
+    // A 2-D file keeps its Z bytes.
+    EXPECT_EQ(d.origin[2], is_3d ? gz : 0.0);
+    EXPECT_EQ(d.is_3d, is_3d);
+  }
 }
 
 }  // namespace

@@ -58,11 +58,89 @@ int on_new_design() {
   return 0;
 }
 
+// Two label bytes, a NUL shown as '.'.
+std::string two(const unsigned char* p) {
+  std::string s(reinterpret_cast<const char*>(p), 2);
+  for (auto& c : s)
+    if (c == '\0') c = '.';
+  return s;
+}
+
+std::string label(const unsigned char* e) {
+  return std::string(reinterpret_cast<const char*>(e + 720)).substr(0, 12);
+}
+
+// The element operations over the link, on a copy of a design file with two
+// type-56 elements: the scan, a replace, the deleted bit, an append, raw
+// reads and writes, and "file design".
+void probe_elements() {
+  char dgn[260] = {};
+  std::int16_t st = -1;
+  host_get_tcb_var("DGNNAM", 130, dgn, &st);
+  const std::uint16_t start[2] = {0, 0}, mask[4] = {0, 0, 0, 0x0080};
+  const auto scan = [&](const char* what) {
+    host_start_element_scan(start, 0, mask, nullptr, nullptr, nullptr, nullptr, dgn, &st, nullptr);
+    std::string line = std::string(what) + " st=" + std::to_string(st);
+    for (;;) {
+      unsigned char e[1536] = {};
+      std::uint16_t block = 0, word = 0;
+      std::int32_t words = 0;
+      host_read_next_element(e, 768, &st, &block, &word, &words);
+      if (st != HOST_ELEM_DONE) break;
+      line += " " + std::to_string(block) + "/" + std::to_string(word) + ":" + label(e);
+    }
+    host_end_element_scan();
+    show(1, line + " end=" + std::to_string(st));
+  };
+  scan("scan");
+  host_start_element_scan(start, 0, mask, nullptr, nullptr, nullptr, nullptr, dgn, &st, nullptr);
+  unsigned char first[1536], second[1536];
+  std::uint16_t b1 = 0, w1 = 0, b2 = 0, w2 = 0;
+  host_read_next_element(first, 768, &st, &b1, &w1, nullptr);
+  host_read_next_element(second, 768, &st, &b2, &w2, nullptr);
+  host_end_element_scan();
+  std::strcpy(reinterpret_cast<char*>(second + 720), "replaced");
+  host_write_design_element(b2, static_cast<std::uint16_t>(2 * w2), 0, second, &st);
+  std::string writes = "writes " + std::to_string(st);
+  first[1] |= 0x80;
+  host_write_design_element(b1, static_cast<std::uint16_t>(2 * w1), 2, first, &st);
+  writes += " " + std::to_string(st);
+  first[1] &= 0x7f;
+  std::strcpy(reinterpret_cast<char*>(first + 720), "appended");
+  host_write_design_element(0, 0, 0, first, &st);
+  writes += " " + std::to_string(st);
+  const unsigned char small[8] = {0x00, 0x38, 0x02, 0x00, 0, 0, 0, 0};
+  host_write_design_element(b2, static_cast<std::uint16_t>(2 * w2), 0, small, &st);
+  writes += " size " + std::to_string(st);
+  show(2, writes);
+  scan("rescan");
+  unsigned char head[1534] = {};
+  host_read_design_element(0, 2, 767, head, &st);
+  std::string raw = "header st=" + std::to_string(st) + " " +
+                    two(head + 1118);
+  head[1118] = 'k';
+  head[1119] = 'm';
+  host_write_design_element(0, 2, 1534, head, &st);
+  raw += " write " + std::to_string(st);
+  char task[16] = {};
+  host_set_tcb_var("MU.CHR", 1, "ft", &st);
+  raw += " file design " + std::to_string(host_send_key_in(task, "file design"));
+  host_read_design_element(0, 2, 767, head, &st);
+  raw += " " + two(head + 1118);
+  show(3, raw);
+}
+
 }  // namespace
 
 int main() {
   host_attach(1, "", "", "PROBE>", 0, 1, 1);
   host_set_task_id("QOR132");
+  if (const char* e = std::getenv("QOR_PROBE_ELEMENTS"); e != nullptr && *e != '\0') {
+    probe_elements();
+    host_end_input();
+    host_detach(0);
+    return 0;
+  }
   show(1, "dgnnam " + design_name());
   std::int32_t v = 5, back = 0;
   std::int16_t st = -1;
