@@ -240,9 +240,17 @@ bool normalize(int type, const char* path, std::string& out, qor_status* st) {
   return true;
 }
 
+bool check_name(const std::string& path, qor_status* st) {
+  qor_status s = ORV_S_SUCCESS;
+  if (ORVcheck_file_name(path.c_str(), &s)) return true;
+  fail(s, st);
+  return false;
+}
+
 // Steps shared by both resolvers: the path normalised, refused when it names
-// a folder, with the default extension. False after posting.
+// a folder, with the default extension, its name checked. False after posting.
 bool prepare(const char* path, const char* ext, std::string& out, qor_status* st) {
+  if (st) *st = ORV_S_SUCCESS;
   if (path == nullptr || path[0] == '\0') {
     ORVpost_msg(ORV_E_EMPTY_NAME, "");
     fail(ORV_E_EMPTY_NAME, st);
@@ -261,15 +269,9 @@ bool prepare(const char* path, const char* ext, std::string& out, qor_status* st
   }
   if (last_component(out).find('.') == std::string::npos && ext != nullptr && ext[0] == '.')
     out += ext;
-  return true;
+  return check_name(out, st);
 }
 
-bool check_name(const std::string& path, qor_status* st) {
-  qor_status s = ORV_S_SUCCESS;
-  if (ORVcheck_file_name(path.c_str(), &s)) return true;
-  fail(s, st);
-  return false;
-}
 
 // The final form of a resolved path into the caller's buffer.
 bool finish(const std::string& full, char* path, std::size_t size, qor_status* st) {
@@ -427,11 +429,8 @@ int ORVcheck_file_name(const char* path, qor_status* st) {
 
 char* ORVresolve_out_file(char* path, std::size_t size, const char* subfolder, const char* ext,
                           qor_status* st) {
-  if (st) *st = ORV_S_SUCCESS;
-  std::string p;
+  std::string p, full;
   if (!prepare(path, ext, p, st)) return nullptr;
-  if (!check_name(p, st)) return nullptr;
-  std::string full;
   if (p.find('/') != std::string::npos) {
     if (is_folder(p)) {
       ORVpost_msg(ORV_E_IS_FOLDER, "%s", p.c_str());
@@ -472,11 +471,8 @@ char* ORVresolve_out_file(char* path, std::size_t size, const char* subfolder, c
 
 char* ORVlocate_file(char* path, std::size_t size, const char* subfolder, const char* ext,
                      qor_status* st) {
-  if (st) *st = ORV_S_SUCCESS;
-  std::string p;
+  std::string p, full;
   if (!prepare(path, ext, p, st)) return nullptr;
-  if (!check_name(p, st)) return nullptr;
-  std::string full;
   if (p.find('/') == std::string::npos) {
     std::string folder;
     if (!project_folder(subfolder, folder, st)) return nullptr;
