@@ -95,8 +95,10 @@ qorhost::HostHooks hooks_of(Session& s) {
       const int r = in.i32();
       const auto bytes = in.blob();
       if (in.failed()) return -1;
+      // An empty answer (a program that fills no record) copies nothing.
       std::memset(rec.bytes, 0, sizeof rec.bytes);
-      std::memcpy(rec.bytes, bytes.data(), std::min(bytes.size(), sizeof rec.bytes));
+      if (!bytes.empty())
+        std::memcpy(rec.bytes, bytes.data(), std::min(bytes.size(), sizeof rec.bytes));
       return r;
     };
   if (s.on_new_design)
