@@ -1,13 +1,15 @@
 /*  The in-process fake host: host.h implemented on HostCore, for unit tests.
  *
  *  Source: our own test stand-in; behaves as the qorhost console does, but
- *  a wait that finds no more input returns FAKE_HOST_END.
+ *  a wait that finds no more input returns FAKE_HOST_END at the top level
+ *  and INPUT_RESET to a command.
  */
 #include "platform/host/fake_host.h"
 
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 
 #include "platform/host/host_core.h"
@@ -26,6 +28,8 @@ struct Fake {
   std::uint32_t mask[2] = {0, 0};
   int wake_mask = 0;
   bool input_enabled = false;
+  std::map<int, host_notify_fn> notify;
+  std::int16_t color_status = 0;
 };
 
 Fake& storage() {
@@ -49,6 +53,11 @@ qorhost::HostHooks hooks() {
       return fn(rec.bytes, text.c_str());
     };
   if (f.on_new_design) h.on_new_design = [fn = f.on_new_design] { fn(); };
+  h.notify = [](int kind, std::int32_t arg, const std::vector<std::uint32_t>& values) {
+    const auto it = fake().notify.find(kind);
+    if (it != fake().notify.end())
+      it->second(kind, arg, values.data(), static_cast<int>(values.size()));
+  };
   return h;
 }
 
@@ -57,7 +66,10 @@ int do_wait(bool top, input_rec* rec, char* sender) {
   auto h = hooks();
   input_rec local{};
   const int r = f.core->wait(top, rec != nullptr ? *rec : local, sender, h);
-  return r == qorhost::WAIT_END ? FAKE_HOST_END : r;
+  if (r != qorhost::WAIT_END) return r;
+  // A command that waits is reset, so its handler returns and the test's
+  // input loop then meets the end.
+  return top ? FAKE_HOST_END : INPUT_RESET;
 }
 
 }  // namespace
@@ -86,6 +98,9 @@ bool fake_host_open_design(const std::string& path) {
 }
 void fake_host_input(const std::string& line) { fake().input.push_back(line); }
 void fake_host_box_answer(int answer) { fake().core->add_box_answer(answer); }
+void fake_host_queue_from(const std::string& sender, const void* record, int nbytes) {
+  fake().core->queue_from(sender, record, nbytes);
+}
 std::string fake_host_field(int n) { return fake().core->field(n); }
 std::vector<std::string> fake_host_lines() { return fake().lines; }
 std::vector<std::string> fake_host_calls() { return fake().calls; }
@@ -118,6 +133,11 @@ std::optional<std::vector<unsigned char>> fake_host_setting(const std::string& n
 host_key_in_filter_fn fake_host_key_in_filter() { return fake().filter; }
 host_hook_fn fake_host_exit_handler() { return fake().on_exit; }
 host_hook_fn fake_host_new_design_handler() { return fake().on_new_design; }
+void fake_host_color_table_status(std::int16_t status) { fake().color_status = status; }
+host_notify_fn fake_host_notify_handler(int kind) {
+  const auto it = fake().notify.find(kind);
+  return it != fake().notify.end() ? it->second : nullptr;
+}
 
 extern "C" {
 
@@ -248,6 +268,30 @@ int host_show_msg_box(const char* caption, const char* text, int buttons) {
   log_call("host_show_msg_box");
   return fake().core->show_msg_box(caption != nullptr ? caption : "", text != nullptr ? text : "",
                                    buttons);
+}
+
+void host_reset_input_state() {
+  log_call("host_reset_input_state");
+  fake().core->reset_input_state();
+}
+std::int16_t host_get_color_table(int screen, unsigned char rgb[3 * HOST_COLORS],
+                                  std::int32_t index[HOST_COLORS],
+                                  unsigned char palette[4 * HOST_COLORS]) {
+  log_call("host_get_color_table " + std::to_string(screen));
+  if (fake().color_status != 0) return fake().color_status;
+  if (screen != 0 || rgb == nullptr || index == nullptr || palette == nullptr) return 1;
+  const qorhost::ColorTable& t = fake().core->colors();
+  std::memcpy(rgb, t.rgb, sizeof t.rgb);
+  std::memcpy(index, t.index, sizeof t.index);
+  std::memcpy(palette, t.palette, sizeof t.palette);
+  return 0;
+}
+void host_set_notify_handler(int kind, host_notify_fn fn) {
+  log_call("host_set_notify_handler " + std::to_string(kind));
+  if (fn != nullptr)
+    fake().notify[kind] = fn;
+  else
+    fake().notify.erase(kind);
 }
 
 }  // extern "C"

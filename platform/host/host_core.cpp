@@ -6,6 +6,8 @@
  */
 #include "platform/host/host_core.h"
 
+#include "platform/host/host.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -105,6 +107,7 @@ bool read_design_header(const std::string& path, DesignInfo& info, std::string& 
   std::memcpy(d.mu_label, h + 1120, 2);
   std::memcpy(d.su_label, h + 1122, 2);
   for (int i = 0; i < 3; ++i) d.origin[i] = vax_d_to_double(h + 1240 + 8 * i);
+  d.own_colors = qor_read_dgn_color_table(in, d.colors) == QOR_DGN_COLOR_FOUND;
   info = d;
   return true;
 }
@@ -211,6 +214,17 @@ InputLine parse_input_line(const std::string& raw) {
     in.text = lower(words[1]);
     return in;
   }
+  if (verb == "color") {
+    if (words.size() != 5) return bad(":color takes N R G B");
+    for (std::size_t k = 1; k < 5; ++k) {
+      double v = 0;
+      if (!parse_number(words[k], v) || v != std::floor(v) || v < 0 || v > 255)
+        return bad(":color takes whole numbers 0..255: " + words[k]);
+      in.color[k - 1] = static_cast<int>(v);
+    }
+    in.kind = InputLine::Color;
+    return in;
+  }
   if (verb == "design") {
     const std::string path = trim(s.substr(s.find_first_of(" \t") == std::string::npos
                                                ? s.size()
@@ -228,18 +242,25 @@ const char* input_lines_help() {
          "  TEXT                  a key-in: offered to the program's key-in filter, then\n"
          "                        looked up in the command table qorcmds.rsc, then run\n"
          "                        as a host key-in (exit, set parseall off|on,\n"
-         "                        file design); anything else goes to the program\n"
-         "  :point X Y [Z]        a data point in design units (UORs)\n"
+         "                        file design); anything else goes to the program.\n"
+         "                        After \"set parseall off\" the filter and the table\n"
+         "                        are skipped until \"set parseall on\"\n"
+         "  :point X Y [Z]        a data point in design units (UORs); the host keeps the\n"
+         "                        last one it delivered (LSTXOR, LSTYOR, LSTZOR)\n"
          "  :point-mu X Y [Z]     a data point in master units\n"
          "  :reset                a reset\n"
-         "  :design FILE          open another design file\n"
+         "  :design FILE          open another design file (the last data point is 0)\n"
+         "  :color N R G B        change colour N (0..255) of the colour table to red R,\n"
+         "                        green G, blue B (0..255); the program is notified\n"
+         "                        that the palette changed\n"
          "  :answer ok|cancel|yes|no\n"
          "                        the answer to the message box shown next; without\n"
          "                        one a script answers with the default button\n"
          "  :exit, or exit        end the session (so does the end of the input)\n"
          "  # comment, blank line ignored\n"
          "Output: every change of a message field as \"[N] text\" (\"[N]\" when cleared),\n"
-         "message boxes as \"box...\" lines, data points the host takes as \"point: X Y Z\".\n";
+         "message boxes as \"box...\" lines, data points the host takes as \"point: X Y Z\",\n"
+         "colour changes as \"color: N R G B\".\n";
 }
 
 void make_command_record(input_rec& rec, std::int32_t number, const std::string& args,
@@ -281,12 +302,29 @@ HostCore::HostCore(std::function<void(const std::string&)> print,
     const std::int32_t zero = 0;
     put_setting(n, &zero, 4);
   }
+  set_colors(qor_default_color_table());
+}
+
+void HostCore::set_colors(const qor_color_table& rgb) {
+  for (int c = 0; c < 256; ++c) {
+    std::memcpy(colors_.rgb + 3 * c, rgb.data() + 3 * c, 3);
+    colors_.index[c] = c;
+    std::memcpy(colors_.palette + 4 * c, rgb.data() + 3 * c, 3);
+    colors_.palette[4 * c + 3] = 0;
+  }
+}
+
+std::vector<std::uint32_t> HostCore::palette_values() const {
+  std::vector<std::uint32_t> v(256);
+  for (int c = 0; c < 256; ++c) std::memcpy(&v[c], colors_.palette + 4 * c, 4);
+  return v;
 }
 
 bool HostCore::open_design(const std::string& path, std::string& error) {
   DesignInfo d;
   if (!read_design_header(path, d, error)) return false;
   design_ = d;
+  set_colors(d.colors);
   put_setting_text("DGNNAM", d.path);
   put_setting("MU.CHR", d.mu_label, 2);
   put_setting("SU.CHR", d.su_label, 2);
@@ -296,6 +334,11 @@ bool HostCore::open_design(const std::string& path, std::string& error) {
   put_setting("GOXUOR", &d.origin[0], 8);
   put_setting("GOYUOR", &d.origin[1], 8);
   put_setting("GOZUOR", &d.origin[2], 8);
+  // Another design file: no data point has been entered in it yet.
+  for (const char* n : {"LSTXOR", "LSTYOR", "LSTZOR"}) {
+    const std::int32_t zero = 0;
+    put_setting(n, &zero, 4);
+  }
   return true;
 }
 
@@ -358,15 +401,21 @@ std::int16_t HostCore::queue_input(const void* record, int nbytes) {
   const auto* p = static_cast<const unsigned char*>(record);
   std::vector<unsigned char> r(p, p + nbytes);
   queued_log.push_back(r);
-  queue_.push_back(std::move(r));
+  queue_.push_back({std::move(r), "USER"});
   return 0;
+}
+
+void HostCore::queue_from(const std::string& sender, const void* record, int nbytes) {
+  const auto* p = static_cast<const unsigned char*>(record);
+  queue_.push_back({std::vector<unsigned char>(p, p + std::max(nbytes, 0)), sender});
 }
 
 void HostCore::finish_command(int result, const void* record) {
   if (result != INPUT_COMMAND || record == nullptr) return;
   const int n = std::clamp<int>(rec_get_i16(record, 2), 0, static_cast<int>(INPUT_REC_SIZE));
   const auto* p = static_cast<const unsigned char*>(record);
-  queue_.emplace_front(p, p + (n > 0 ? n : static_cast<int>(INPUT_REC_SIZE)));
+  queue_.push_front({std::vector<unsigned char>(p, p + (n > 0 ? n : static_cast<int>(INPUT_REC_SIZE))),
+                     "USER"});
 }
 
 std::int16_t HostCore::send_key_in(const std::string& text) {
@@ -456,13 +505,19 @@ bool HostCore::read_line(std::string& line) {
   return next_line_(line);
 }
 
-void HostCore::take_point(const input_rec& rec) {
+void HostCore::note_last_point(const input_rec& rec) {
   const std::int32_t x = rec_get_i32(rec.bytes, 56), y = rec_get_i32(rec.bytes, 60),
                      z = rec_get_i32(rec.bytes, 64);
   put_setting("LSTXOR", &x, 4);
   put_setting("LSTYOR", &y, 4);
   put_setting("LSTZOR", &z, 4);
-  print_("point: " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z));
+}
+
+void HostCore::take_point(const input_rec& rec) {
+  note_last_point(rec);
+  print_("point: " + std::to_string(rec_get_i32(rec.bytes, 56)) + " " +
+         std::to_string(rec_get_i32(rec.bytes, 60)) + " " +
+         std::to_string(rec_get_i32(rec.bytes, 64)));
 }
 
 int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& hooks) {
@@ -475,10 +530,10 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
   for (;;) {
     if (exit_requested_ || (hooks.gone && hooks.gone())) return WAIT_END;
     if (!queue_.empty()) {
-      auto r = std::move(queue_.front());
+      const Queued r = std::move(queue_.front());
       queue_.pop_front();
       input_rec q{};
-      std::memcpy(q.bytes, r.data(), std::min(r.size(), sizeof q.bytes));
+      std::memcpy(q.bytes, r.bytes.data(), std::min(r.bytes.size(), sizeof q.bytes));
       const int type = rec_get_i16(q.bytes, 0);
       if (type == 512) {
         if (top_level) {
@@ -486,11 +541,12 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
           continue;
         }
         rec = q;
-        set_sender("USER");
+        note_last_point(q);
+        set_sender(r.sender.c_str());
         return INPUT_DATA_POINT;
       }
       rec = q;
-      set_sender("USER");
+      set_sender(r.sender.c_str());
       return type == 550 ? INPUT_COMMAND : INPUT_OTHER;
     }
 
@@ -514,13 +570,28 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
         return WAIT_END;
       case InputLine::Design: {
         std::string error;
+        const ColorTable before = colors_;
         if (!open_design(in.text, error)) {
           note_("cannot open design file " + in.text + ": " + error);
           continue;
         }
         print_("design: " + std::filesystem::path(in.text).filename().string() +
                (design_.is_3d ? " (3-D)" : " (2-D)"));
+        // The colours follow the design file.
+        if (hooks.notify && std::memcmp(before.palette, colors_.palette, sizeof before.palette) != 0)
+          hooks.notify(HOST_NOTIFY_PALETTE, 0, palette_values());
         if (hooks.on_new_design) hooks.on_new_design();
+        continue;
+      }
+      case InputLine::Color: {
+        const int c = in.color[0];
+        for (int k = 0; k < 3; ++k) {
+          colors_.rgb[3 * c + k] = static_cast<unsigned char>(in.color[k + 1]);
+          colors_.palette[4 * c + k] = static_cast<unsigned char>(in.color[k + 1]);
+        }
+        print_("color: " + std::to_string(c) + " " + std::to_string(in.color[1]) + " " +
+               std::to_string(in.color[2]) + " " + std::to_string(in.color[3]));
+        if (hooks.notify) hooks.notify(HOST_NOTIFY_PALETTE, 0, palette_values());
         continue;
       }
       case InputLine::Reset:
@@ -551,6 +622,7 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
           continue;
         }
         rec = p;
+        note_last_point(p);
         set_sender("USER");
         return INPUT_DATA_POINT;
       }
@@ -559,13 +631,14 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
     }
 
     // A key-in: the program's filter first, then the command table, then
-    // the host's own key-ins.
+    // the host's own key-ins. With parseall off the filter and the table are
+    // skipped: the key-in reaches the program as typed.
     const std::string& text = in.text;
     if (text.size() > KEY_IN_MAX) {
       note_("key-in longer than " + std::to_string(KEY_IN_MAX) + " characters ignored");
       continue;
     }
-    if (hooks.filter) {
+    if (parseall_ && hooks.filter) {
       input_rec c{};
       if (hooks.filter(c, text) == 0) {
         rec = c;
@@ -574,7 +647,7 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
       }
     }
     std::string rest;
-    if (const CommandEntry* e = find_command(table_, text, rest)) {
+    if (const CommandEntry* e = parseall_ ? find_command(table_, text, rest) : nullptr) {
       make_command_record(rec, e->number, rest, task_id_);
       set_sender("USER");
       return INPUT_COMMAND;

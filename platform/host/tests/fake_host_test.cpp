@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/host/fake_host.h"
 #include "platform/host/host_core.h"
@@ -140,6 +141,60 @@ TEST_F(FakeHost, QueuedPointReachesWaitingCommandAndTopLevelPointSetsLastPoint) 
   EXPECT_EQ(lines.back(), "point: 5 6 0");
 }
 
+TEST_F(FakeHost, ParseallOffDeliversKeyInsAsTyped) {
+  host_set_key_in_filter(test_filter);
+  fake_host_input("set parseall off");
+  fake_host_input("ll=47.5,7.5");
+  fake_host_input("qor readout ll");
+  fake_host_input("SET PARSEALL ON");
+  fake_host_input("ll=1,2");
+  fake_host_input("qor readout ll");
+  input_rec rec{};
+  ASSERT_EQ(host_wait_command_input(&rec, 0, nullptr), INPUT_KEY_IN);
+  EXPECT_EQ(text_at(rec, INPUT_REC_TEXT_OFFSET), "ll=47.5,7.5");  // not the filter's
+  ASSERT_EQ(host_wait_command_input(&rec, 0, nullptr), INPUT_KEY_IN);
+  EXPECT_EQ(text_at(rec, INPUT_REC_TEXT_OFFSET), "qor readout ll");  // not the table's
+  char sender[16];
+  ASSERT_EQ(host_wait_top_level_input(&rec, sender, nullptr), INPUT_COMMAND);
+  EXPECT_TRUE(fake_host_parseall());
+  EXPECT_EQ(rec_get_i32(rec.bytes, 28), 12);
+  ASSERT_EQ(host_wait_top_level_input(&rec, sender, nullptr), INPUT_COMMAND);
+  EXPECT_EQ(rec_get_i32(rec.bytes, 36), 0x01010000);
+  // Sent by the program: the same.
+  char task[16] = {};
+  host_send_key_in(task, "set parseall off");
+  fake_host_input("ll=3,4");
+  EXPECT_EQ(host_wait_top_level_input(&rec, sender, nullptr), INPUT_OTHER);
+}
+
+TEST_F(FakeHost, LastDataPointFollowsEveryDeliveredPointAndANewDesign) {
+  const auto last = [] {
+    std::int32_t v[3] = {-1, -1, -1};
+    std::int16_t st = -1;
+    host_get_tcb_var("LSTXOR", 2, &v[0], &st);
+    EXPECT_EQ(st, 0);
+    host_get_tcb_var("LSTYOR", 2, &v[1], &st);
+    host_get_tcb_var("LSTZOR", 2, &v[2], &st);
+    return std::vector<std::int32_t>(v, v + 3);
+  };
+  fake_host_input(":point 100 -200");
+  input_rec rec{};
+  ASSERT_EQ(host_wait_command_input(&rec, 0, nullptr), INPUT_DATA_POINT);
+  EXPECT_EQ(last(), (std::vector<std::int32_t>{100, -200, 0}));  // delivered to a command
+  input_rec p{};
+  rec_set_i16(p.bytes, 0, 512);
+  rec_set_i16(p.bytes, 2, 140);
+  rec_set_i32(p.bytes, 56, 7);
+  rec_set_i32(p.bytes, 60, 8);
+  host_queue_input(p.bytes, 140);
+  ASSERT_EQ(host_wait_command_input(&rec, 0, nullptr), INPUT_DATA_POINT);
+  EXPECT_EQ(last(), (std::vector<std::int32_t>{7, 8, 0}));  // queued, to a command
+  fake_host_input(":design " + kData + "seed_3d.dgn");
+  fake_host_input(":reset");
+  EXPECT_EQ(host_wait_command_input(&rec, 0, nullptr), INPUT_RESET);
+  EXPECT_EQ(last(), (std::vector<std::int32_t>{0, 0, 0}));
+}
+
 TEST_F(FakeHost, FinishWithInputCommandQueuesTheRecordFirst) {
   fake_host_input("typed later");
   input_rec c{};
@@ -265,6 +320,53 @@ TEST_F(FakeHost, OverlongKeyInIsNotHandedToTheProgram) {
 }  // namespace
 
 namespace {
+
+int palette_calls = 0;
+std::uint32_t last_entry5 = 0;
+int count_palette(int kind, std::int32_t, const std::uint32_t* values, int count) {
+  EXPECT_EQ(kind, HOST_NOTIFY_PALETTE);
+  EXPECT_EQ(count, 256);
+  ++palette_calls;
+  last_entry5 = values[5];
+  return 0;
+}
+
+TEST_F(FakeHost, ColourTableChangesAndNotifies) {
+  unsigned char rgb[768], palette[1024];
+  std::int32_t index[256];
+  ASSERT_EQ(host_get_color_table(0, rgb, index, palette), 0);
+  EXPECT_EQ(rgb[3 * 11], 254) << "the default table";
+  EXPECT_EQ(index[200], 200);
+  EXPECT_EQ(palette[4 * 11 + 2], 96);
+  EXPECT_EQ(host_get_color_table(1, rgb, index, palette), 1) << "one screen";
+  EXPECT_EQ(host_get_color_table(0, nullptr, index, palette), 1);
+
+  // Records queued for the program are forgotten by the reset.
+  input_rec command{};
+  rec_set_i16(command.bytes, 0, 550);
+  host_queue_input(command.bytes, 60);
+  host_reset_input_state();
+  fake_host_input("unknown words");
+  input_rec rec{};
+  char sender[16];
+  EXPECT_EQ(host_wait_top_level_input(&rec, sender, nullptr), INPUT_OTHER);
+
+  palette_calls = 0;
+  host_set_notify_handler(HOST_NOTIFY_PALETTE, count_palette);
+  fake_host_input(":color 5 1 2 3");
+  fake_host_input(":color 5 4 5 6");
+  fake_host_input(":design " + kData + "seed_3d.dgn");  // same colours as seed_2d
+  fake_host_input(":design " + kData + "../../../../samples/sample_2d_color.dgn");
+  EXPECT_EQ(host_wait_top_level_input(&rec, sender, nullptr), FAKE_HOST_END);
+  // Both changes, seed_3d.dgn's colours (the defaults again) and those of
+  // the last design file.
+  EXPECT_EQ(palette_calls, 4);
+  EXPECT_EQ(last_entry5, 5u | (250u << 8) | (185u << 16));
+  host_get_color_table(0, rgb, index, palette);
+  EXPECT_EQ(rgb[3 * 5 + 1], 250);
+  host_set_notify_handler(HOST_NOTIFY_PALETTE, nullptr);
+  EXPECT_EQ(fake_host_notify_handler(HOST_NOTIFY_PALETTE), nullptr);
+}
 
 // The element operations through host.h, on a copy of a fixture.
 class FakeHostElements : public ::testing::Test {
