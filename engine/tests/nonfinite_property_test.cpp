@@ -105,7 +105,9 @@ TEST_F(NonFinite, ReportedCases) {
     qor_status st = 0;
     c.set(c.value, &r, &st);
     EXPECT_FALSE(qor_ok(st)) << c.source;
-    if (c.status != 0) EXPECT_EQ(st, c.status) << c.source;
+    if (c.status != 0) {
+      EXPECT_EQ(st, c.status) << c.source;
+    }
     EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << c.source << ": the record changed";
   }
 
