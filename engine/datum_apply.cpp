@@ -5,19 +5,23 @@
  *  datum models (platform/cg/cg_datum.h) and grid models
  *  (platform/cg/cg_grid.h), with the record's fields at their offsets
  *  (model/dt_rec.h).
- *  Deviations: none.
+ *  Deviations: a multiple-regression record without coefficients fails
+ *  (QOR_E_DT_NO_COEFFICIENTS, HUGE_VAL in x and y) instead of applying a
+ *  zero shift as a success; the library's model would accept it.
  *  Accuracy: that of the library's models; the dispatch adds no arithmetic.
  *  Domain: a dt_rec of model 1..9 whose parameters the library accepts; the
  *  points in the model's space (geocentric for 1, projected for 5, 6, 7,
  *  geographic otherwise).
  */
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "engine/datum_apply.h"
 #include "engine/datum_internal.h"
 #include "platform/cg/cg_datum.h"
 #include "platform/cg/cg_grid.h"
+#include "qor/status_engine.h"
 #include "services/services.h"
 
 namespace {
@@ -68,6 +72,12 @@ void QORapply_dt(const dt_rec* dt, std::int32_t count, const point_rec* in, poin
       const std::int32_t flag =
           (p.mre.direction == 1 && use == 0) || (p.mre.direction != 1 && use != 0) ? 1 : 0;
       const dt_info_mre& m = dt->info.mre;
+      if (m.count[0] <= 0 && m.count[1] <= 0 && m.count[2] <= 0) {
+        *status = QOR_E_DT_NO_COEFFICIENTS;
+        for (std::int32_t i = 0; i < count; ++i)
+          out[i] = point_rec{HUGE_VAL, HUGE_VAL, in[i].z};
+        break;
+      }
       const coef_buf c0 = coefs(*dt, 0), c1 = coefs(*dt, 1), c2 = coefs(*dt, 2);
       CGmre(count, flag, m.code, m.count[0], m.count[1], m.count[2], m.d[0], m.d[1], m.d[2],
             c0.data(), c1.data(), c2.data(), in, out, status);

@@ -12,12 +12,13 @@
  *
  *  QORortho_to_ellip and QORellip_to_ortho convert heights of one system by
  *  its undulation model (undul_model 0 none, 1 the constant undulation, 2 the
- *  geoid grid): ellipsoidal = orthometric + N. flag 0: the points are
+ *  geoid grid of the geoid93 folder, 3 the EGM96 grid of the egm96 folder):
+ *  ellipsoidal = orthometric + N. flag 0: the points are
  *  geographic; 1: projected (the geoid height is looked up at the point's
  *  geographic position). A warning of any step is returned when no step
  *  failed; the first failure ends the call.
  *
- *  The four grid models (geoid, NADCON, HARN, Canadian) are opened on first
+ *  The five grid models (geoid, EGM96, NADCON, HARN, Canadian) are opened on first
  *  use from their folders under the configuration folder and stay open for
  *  the life of the process; an opening that failed is tried again by the
  *  next call that needs the grid.
@@ -42,6 +43,7 @@ inline constexpr std::int16_t QOR_HGT_PROJECTED = 1;
 inline constexpr std::int16_t QOR_UNDL_NONE = 0;
 inline constexpr std::int16_t QOR_UNDL_CONSTANT = 1;
 inline constexpr std::int16_t QOR_UNDL_GEOID = 2;
+inline constexpr std::int16_t QOR_UNDL_EGM96 = 3;
 
 // Statuses: QOR_S_SUCCESS; QOR_E_NOT_APPLICABLE with no record, model 0 or
 // a model above 9; a folder's status when a grid's folder cannot be built;
@@ -50,7 +52,7 @@ void QORapply_dt(const dt_rec* dt, std::int32_t count, const point_rec* in, poin
                  qor_status* status);
 
 // Statuses: QOR_S_SUCCESS, QOR_E_NOT_APPLICABLE (flag not 0 or 1),
-// QOR_E_UNDL_MODEL (undul_model outside 0..2, points untouched), the geoid
+// QOR_E_UNDL_MODEL (undul_model outside 0..3, points untouched), the geoid
 // grid's, or those of the kind conversions around it (flag 1).
 void QORortho_to_ellip(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
                        point_rec* out, qor_status* status);
@@ -58,10 +60,11 @@ void QORellip_to_ortho(cs_rec* rec, std::int16_t flag, std::int32_t count, const
                        point_rec* out, qor_status* status);
 
 // Folders of the grid files (QOR_PATH_MAX bytes): "<cfg folder>geoid93/",
-// "<cfg folder>nadcon/", "<cfg folder>harn/". QOR_E_NO_QORDIR (or
+// "<cfg folder>egm96/", "<cfg folder>nadcon/", "<cfg folder>harn/". QOR_E_NO_QORDIR (or
 // QOR_E_QORDIR_TOO_LONG) when the configuration folder cannot be built; the
 // buffer is untouched then. The Canadian grid's folder is
 // QORget_canada_grid_dir (model/dt_params.h).
 void QORget_geoid_grid_dir(char* folder, qor_status* status);
+void QORget_egm96_grid_dir(char* folder, qor_status* status);
 void QORget_nadcon_grid_dir(char* folder, qor_status* status);
 void QORget_harn_grid_dir(char* folder, qor_status* status);

@@ -37,11 +37,12 @@ struct open_grid {
   grid_handle handle;
 };
 
-open_grid g_grids[4];  // by qor_grid
+open_grid g_grids[5];  // by qor_grid
 
 }  // namespace
 
 void QORget_geoid_grid_dir(char* folder, qor_status* status) { grid_dir("geoid93", folder, status); }
+void QORget_egm96_grid_dir(char* folder, qor_status* status) { grid_dir("egm96", folder, status); }
 void QORget_nadcon_grid_dir(char* folder, qor_status* status) { grid_dir("nadcon", folder, status); }
 void QORget_harn_grid_dir(char* folder, qor_status* status) { grid_dir("harn", folder, status); }
 
@@ -52,13 +53,15 @@ const grid_handle* QORopen_grid(qor_grid grid, qor_status* status) {
   char folder[QOR_PATH_MAX] = {};
   switch (grid) {
     case qor_grid::geoid: QORget_geoid_grid_dir(folder, status); break;
+    case qor_grid::egm96: QORget_egm96_grid_dir(folder, status); break;
     case qor_grid::nadcon: QORget_nadcon_grid_dir(folder, status); break;
     case qor_grid::harn: QORget_harn_grid_dir(folder, status); break;
     case qor_grid::canada: QORget_canada_grid_dir(folder, status); break;
   }
   if (!qor_ok(*status)) return nullptr;
   switch (grid) {
-    case qor_grid::geoid: CGgeo90_c(folder, &g.handle, status); break;
+    case qor_grid::geoid:
+    case qor_grid::egm96: CGgeo90_c(folder, &g.handle, status); break;
     case qor_grid::nadcon:
     case qor_grid::harn: CGnadcon_c(folder, &g.handle, status); break;
     case qor_grid::canada: CGcnt_c(folder, &g.handle, status); break;

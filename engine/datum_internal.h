@@ -6,7 +6,7 @@
 #include "platform/cg/cg_grid.h"
 #include "qor/status.h"
 
-enum class qor_grid { geoid, nadcon, harn, canada };
+enum class qor_grid { geoid, nadcon, harn, canada, egm96 };
 
 // The grid's handle, opened on the first call that needs it; null with the
 // status of the folder or of the opening when that failed (tried again by

@@ -2,13 +2,15 @@
  *  undulation model.
  *
  *  Source: the program's own: h = H + N with N the system's constant
- *  undulation (model 1) or the geoid height of the geoid grid (model 2, the
- *  coordinate-geometry library's CGgeo90_f / CGgeo90_i, platform/cg/cg_grid.h).
- *  Projected points take the geoid height at their geographic position: they
- *  go through the inverse projection and back.
+ *  undulation (model 1) or the geoid height of a GTX grid (the
+ *  coordinate-geometry library's CGgeo90_f / CGgeo90_i, platform/cg/cg_grid.h):
+ *  model 2 the grids of the geoid93 folder, model 3 the EGM96 grid
+ *  (egm96_15.gtx) of the egm96 folder. Projected points take the geoid
+ *  height at their geographic position: they go through the inverse
+ *  projection and back.
  *  Deviations: none.
- *  Accuracy: exact for models 0 and 1; the grid's interpolation for model 2,
- *  and for projected points the round trip of the projection.
+ *  Accuracy: exact for models 0 and 1; the grid's interpolation for models 2
+ *  and 3, and for projected points the round trip of the projection.
  *  Domain: points inside the geoid grid (outside it the library's failure).
  */
 #include <algorithm>
@@ -33,7 +35,7 @@ void convert(cs_rec* rec, std::int16_t flag, int sign, std::int32_t count, const
     *status = QOR_E_NOT_APPLICABLE;
     return;
   }
-  if (rec->undul_model < QOR_UNDL_NONE || rec->undul_model > QOR_UNDL_GEOID) {
+  if (rec->undul_model < QOR_UNDL_NONE || rec->undul_model > QOR_UNDL_EGM96) {
     *status = QOR_E_UNDL_MODEL;
     return;
   }
@@ -41,7 +43,8 @@ void convert(cs_rec* rec, std::int16_t flag, int sign, std::int32_t count, const
     *status = QOR_E_NOT_APPLICABLE;
     return;
   }
-  if (rec->undul_model != QOR_UNDL_GEOID) {
+  const bool grid = rec->undul_model == QOR_UNDL_GEOID || rec->undul_model == QOR_UNDL_EGM96;
+  if (!grid) {
     const double n = rec->undul_model == QOR_UNDL_CONSTANT ? rec->undulation : 0.0;
     for (std::int32_t i = 0; i < count; ++i) {
       out[i] = in[i];
@@ -50,7 +53,8 @@ void convert(cs_rec* rec, std::int16_t flag, int sign, std::int32_t count, const
     return;
   }
 
-  const grid_handle* h = QORopen_grid(qor_grid::geoid, status);
+  const grid_handle* h =
+      QORopen_grid(rec->undul_model == QOR_UNDL_EGM96 ? qor_grid::egm96 : qor_grid::geoid, status);
   if (h == nullptr) return;
   auto* shift = sign > 0 ? CGgeo90_f : CGgeo90_i;
   // A point outside the grid fails alone (engine_internal.h, chain_status).

@@ -277,7 +277,7 @@ struct cs_rec {
   std::int16_t heights_type;       // 688: 1 orthometric, 0 ellipsoidal
   std::int16_t dgn_hgt_ortho;      // 690: design elevations orthometric (1) or ellipsoidal (0)
   std::int16_t undul_inp_type;     // 692
-  std::int16_t undul_model;        // 694: 0 none, 1 constant, 2 geoid grid
+  std::int16_t undul_model;        // 694: 0 none, 1 constant, 2 geoid grid, 3 EGM96 grid
   unsigned char reserved_696[8];
   double undulation;               // 704: constant undulation (model 1)
   double reserved_712;             // cleared together with undulation

@@ -254,6 +254,7 @@ void QORkey_in_undl_model(char* text, cs_rec* rec, qor_status* status) {
         rec->reserved_712 = 0.0;
         break;
       case UNDL_MODEL_GRID:
+      case UNDL_MODEL_EGM96:
         rec->undul_inp_type = 0;
         break;
       default:  // catalogued, but not a model the program computes

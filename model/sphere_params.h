@@ -27,7 +27,8 @@ inline constexpr std::int16_t SPHER_MODEL_KEYED = 4;     // R as keyed
 
 inline constexpr std::int16_t UNDL_MODEL_NONE = 0;
 inline constexpr std::int16_t UNDL_MODEL_CONSTANT = 1;
-inline constexpr std::int16_t UNDL_MODEL_GRID = 2;
+inline constexpr std::int16_t UNDL_MODEL_GRID = 2;   // the geoid93 folder's GTX grids
+inline constexpr std::int16_t UNDL_MODEL_EGM96 = 3;  // the egm96 folder's GTX grid
 
 // Sphere model 0..4 (the key-in also recomputes R from the current axes).
 void QORset_spher_model(std::int16_t model, cs_rec* rec, qor_status* status);

@@ -1,9 +1,8 @@
 /*  Start-up, the host input loop, shut-down and the host's hooks.
  *
  *  Source: the program's own shell.
- *  Deviations: the runtime library's display start, the parameter-file library,
- *    definition load, key-in filter and dispatchers are not yet part of the
- *    program; their steps are absent and a command record ends as finished.
+ *  Deviations: the runtime library's display start and the definition load
+ *    are not yet part of the program; their steps are absent.
  *    A QORDIR too long for the paths built from it stops the start-up like a
  *    missing one (its own standard-error line and field-6 text). When the
  *    host cannot supply DGNNAM the name is not used: start-up stops with
@@ -19,12 +18,13 @@
 #include "common/orv.h"
 #include "platform/host/host.h"
 #include "platform/pf/pf.h"
+#include "shell/command_io.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr int kDesignNameWords = 130;  // 260 bytes
-constexpr std::int32_t kKeyInClass = 12;
 
 // Reads DGNNAM into a 260-byte buffer; false when the host cannot supply it.
 bool read_design_name(char* name, std::int16_t* host_status) {
@@ -121,6 +121,9 @@ bool QORstart_up(qor_main_state* st) {
   st->class_mask[1] = 0x00020000u;  // class 50
   host_set_command_class_mask(nullptr, st->class_mask[0], st->class_mask[1]);
   host_enable_input_delivery();
+
+  // 21: the coordinate key-ins.
+  host_set_key_in_filter(QORfilter_key_in);
   return true;
 }
 
@@ -129,28 +132,35 @@ int QORserve_input(qor_main_state* st) {
   st->result = kind;
   qor_status ignored = QOR_S_SUCCESS;
   switch (kind) {
-    case INPUT_COMMAND:
-      if (rec_get_i32(st->record.bytes, 28) == kKeyInClass) {
+    case INPUT_COMMAND: {
+      command_rec cmd = qor_cmd::command_of(st->record);
+      if (cmd.cmd_class == COMMAND_CLASS_KEY_IN) {
         // A coordinate key-in converted by the program's filter.
         host_start_command();
-        st->result = CMD_DONE;
+        QORdispatch_point_key_in(&cmd, &st->result, &ignored);
+        std::memcpy(st->record.bytes, &cmd, sizeof cmd);
         if (st->result == INPUT_DATA_POINT) {
-          char* dest = reinterpret_cast<char*>(st->record.bytes + 12);
-          std::memset(dest, 0, 16);
-          if (std::strcmp(st->sender, "USER") != 0) std::strncpy(dest, st->sender, 15);
+          // The point goes back to whoever sent the key-in.
+          char* dest = reinterpret_cast<char*>(st->record.bytes + DP_OFF_DEST);
+          std::memset(dest, 0, COMMAND_TASK_SIZE);
+          if (std::memcmp(st->sender, "USER", 5) != 0)  // with its terminator
+            std::memcpy(dest, st->sender, ::strnlen(st->sender, COMMAND_TASK_SIZE - 1));
           host_end_command(st->sender);
-          host_queue_input(st->record.bytes, rec_get_i16(st->record.bytes, 2));
+          host_queue_input(st->record.bytes, DATA_POINT_REC_SIZE);
         } else {
           host_end_command(st->sender);
+          // Another command arrived at the key-in's prompt: it runs next.
           if (st->result == INPUT_COMMAND)
             host_queue_input(st->record.bytes, rec_get_i16(st->record.bytes, 2));
         }
       } else {
         host_begin_command(st->sender);
-        st->result = CMD_DONE;
+        QORdispatch_command(&cmd, &st->result, &ignored);
+        std::memcpy(st->record.bytes, &cmd, sizeof cmd);
         host_finish_command(st->result, st->record.bytes);
       }
       break;
+    }
     case INPUT_OTHER:
       QORshow_error_code(QOR_E_UNEXPECTED_INPUT, &ignored);
       break;

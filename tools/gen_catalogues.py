@@ -128,8 +128,8 @@ DT_MODELS = [
 ]
 
 # Undulation models: 0 none, 1 constant, 2 the geoid grid of the geoid93
-# folder. 3 is the EGM96 grid shipped with proj-data: listed so users see it,
-# but the model routines accept only 0..2 (they answer "no such model").
+# folder, 3 the EGM96 grid (egm96_15.gtx, public domain, shipped by Debian's
+# proj-data) of the egm96 folder.
 UNDULATION_MODELS = [
     (0, "None", "none"),
     (1, "Constant undulation", "CGundl_const"),

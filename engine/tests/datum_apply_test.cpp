@@ -10,6 +10,7 @@
 #include "engine/tests/datum_test_util.h"
 #include "platform/cg/cg_datum.h"
 #include "platform/cg/cg_grid.h"
+#include "qor/status_engine.h"
 #include "qor/status_model.h"
 
 namespace {
@@ -69,8 +70,8 @@ TEST(ApplyDt, NoTransformationIsRefused) {
   }
 }
 
-// Bursa-Wolf against cct's Helmert (position vector, exact rotation), both
-// ways; the model's own direction flags do not count, only use_dir.
+// Bursa-Wolf against cct's Helmert (position vector, small-angle rotation),
+// both ways; the model's own direction flags do not count, only use_dir.
 TEST(ApplyDt, BursaWolfMatchesProj) {
   const auto rows = read_rows("bursa_wolf.txt");
   ASSERT_GE(rows.size(), 18u);
@@ -95,6 +96,39 @@ TEST(ApplyDt, BursaWolfMatchesProj) {
     EXPECT_NEAR(out.x, r.out[0], 1e-8);
     EXPECT_NEAR(out.y, r.out[1], 1e-8);
     EXPECT_NEAR(out.z, r.out[2], 1e-8);
+  }
+}
+
+// EPSG transformations with rotations of 5 to 32 arc seconds, both
+// conventions, against cct on the helmert step of their pipelines: the
+// record holds the rotations in the position-vector convention, so a
+// coordinate-frame transformation is entered with its rotations negated.
+TEST(ApplyDt, EpsgSevenParameterTransformationsMatchProj) {
+  const auto rows = read_rows("epsg_helmert.txt");
+  ASSERT_EQ(rows.size(), 24u);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    ASSERT_EQ(r.prm.size(), 7u);
+    const bool frame = r.head.find(" coordinate_frame ") != std::string::npos;
+    ASSERT_TRUE(frame || r.head.find(" position_vector ") != std::string::npos);
+    const double sign = frame ? -1 : 1;
+    dt_rec dt = blank_dt(DT_BURSA_WOLF);
+    auto& bw = dt.prm.bw;
+    bw.delta_x = r.prm[0];
+    bw.delta_y = r.prm[1];
+    bw.delta_z = r.prm[2];
+    bw.omega_x = sign * r.prm[3] * kArcsec;
+    bw.omega_y = sign * r.prm[4] * kArcsec;
+    bw.omega_z = sign * r.prm[5] * kArcsec;
+    bw.scale_diff = r.prm[6] * 1e-6;
+    CGcalc_matrix(bw.omega_x, bw.omega_y, bw.omega_z, bw.rot);
+    dt.use_dir = r.inverse ? DT_USE_REVERSE : DT_USE_FORWARD;
+    qor_status st = 0;
+    const point_rec out = apply(dt, {r.in[0], r.in[1], r.in[2]}, &st);
+    ASSERT_TRUE(qor_ok(st));
+    EXPECT_NEAR(out.x, r.out[0], 1e-7);
+    EXPECT_NEAR(out.y, r.out[1], 1e-7);
+    EXPECT_NEAR(out.z, r.out[2], 1e-7);
   }
 }
 
@@ -291,6 +325,39 @@ TEST(ApplyDt, PlaneModelsForwardAndReverseByBothFlags) {
   }
 }
 
+// A regression model whose record holds no coefficients (its catalogue
+// model not loaded) is a failure for every point, not a zero shift; a
+// complex polynomial without terms fails in the library likewise.
+TEST(ApplyDt, TableModelsWithoutCoefficientsFail) {
+  struct Case {
+    const char* source;
+    std::int16_t model;
+    qor_status want;
+  };
+  constexpr Case kCases[] = {
+      {"multiple regression", DT_MRE, QOR_E_DT_NO_COEFFICIENTS},
+      {"complex polynomial", DT_COMPLEX_POLY, CG_E_DT_BAD_MODEL},
+  };
+  for (const auto& c : kCases) {
+    for (const std::int16_t use : {DT_USE_FORWARD, DT_USE_REVERSE}) {
+      SCOPED_TRACE(testing::Message() << c.source << " use_dir " << use);
+      dt_rec dt = blank_dt(c.model);
+      // A catalogue number, but nothing loaded.
+      if (c.model == DT_MRE) dt.prm.mre.model_num = 3;
+      else dt.prm.cpx.model_num = 2;
+      dt.use_dir = use;
+      point_rec p[2] = {{-1.2, 0.7, 100}, {0.1, 0.2, 3}};
+      qor_status st = 0;
+      QORapply_dt(&dt, 2, p, p, &st);
+      EXPECT_EQ(st, c.want);
+      for (const point_rec& q : p) {
+        EXPECT_EQ(q.x, HUGE_VAL);
+        EXPECT_EQ(q.y, HUGE_VAL);
+      }
+    }
+  }
+}
+
 // Multiple regression: centre lat_m 0.2, lon_m -1.45 rad, K 1; latitude
 // shift 1.5" + 2" U, longitude -3" V, height 4 m. At lat 0.7, lon -1.2
 // (U = 0.5, V = 0.25): +2.5", -0.75", +4 m. The shift is added when the
@@ -396,7 +463,7 @@ TEST(Heights, RefusedFlagsAndModels) {
   constexpr Case kCases[] = {
       {"flag 2", QOR_UNDL_CONSTANT, 2, QOR_E_NOT_APPLICABLE},
       {"flag -1", QOR_UNDL_NONE, -1, QOR_E_NOT_APPLICABLE},
-      {"undulation model 3", 3, 0, QOR_E_UNDL_MODEL},
+      {"undulation model 4", 4, 0, QOR_E_UNDL_MODEL},
       {"undulation model -1", -1, 1, QOR_E_UNDL_MODEL},
   };
   for (const auto& c : kCases) {

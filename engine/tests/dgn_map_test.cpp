@@ -235,7 +235,7 @@ TEST(ConvertKind, ConstantUndulationBothWays) {
   EXPECT_EQ(back.z, 100.0);
   QORellip_to_ortho(&r, 2, 1, &e, &back, &st);
   EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
-  r.undul_model = 3;
+  r.undul_model = 4;
   QORortho_to_ellip(&r, 0, 1, &o, &e, &st);
   EXPECT_EQ(st, QOR_E_UNDL_MODEL);
 }

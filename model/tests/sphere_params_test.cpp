@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,8 +107,6 @@ constexpr bad_case kBad[] = {
      "Constant undulation"},
     {"undulation model unknown number", QORkey_in_undl_model, 0, 1, "77", CG_E_CAT_NO_ENTRY,
      "Constant undulation"},
-    {"undulation model catalogued but not computed", QORkey_in_undl_model, 0, 1, "3",
-     QOR_E_UNDL_MODEL, "None"},
     {"vertical datum unknown name", QORkey_in_vd, 0, 0, "Mean sea level somewhere",
      CG_E_CAT_NO_ENTRY, nullptr /* the stored datum's name, checked below */},
     {"vertical datum unknown number", QORkey_in_vd, 0, 0, "30000", CG_E_CAT_NO_ENTRY, nullptr},
@@ -127,12 +128,7 @@ TEST_F(Params, EveryKeyInRefusesBadInputWithItsOwnStatus) {
     qor_status st = 0;
     c.key_in(text, &r, &st);
     EXPECT_EQ(st, c.status) << c.source;
-    if (c.key_in == QORkey_in_undl_model && c.status == QOR_E_UNDL_MODEL) {
-      // A catalogued model the program does not compute falls back to none.
-      EXPECT_EQ(r.undul_model, 0) << c.source;
-    } else {
-      EXPECT_TRUE(same(r, before)) << c.source;
-    }
+    EXPECT_TRUE(same(r, before)) << c.source;
     if (c.key_in == QORkey_in_vd) {
       char name[QOR_PARAM_TEXT_SIZE] = {};
       QORformat_cs_vd(&r, name, &st);
@@ -298,6 +294,43 @@ TEST_F(Params, UndulationModelsAndTheConstant) {
   EXPECT_EQ(st, QOR_S_SUCCESS);
   EXPECT_EQ(r.undul_inp_type, 0);
   EXPECT_STREQ(text, "GEOID93 grid");
+  // The EGM96 grid of the catalogue is a model like the GEOID93 grid.
+  for (const char* key : {"3", "EGM96 grid"}) {
+    r.undul_model = 1;
+    r.undul_inp_type = 4;
+    std::strcpy(text, key);
+    QORkey_in_undl_model(text, &r, &st);
+    EXPECT_EQ(st, QOR_S_SUCCESS) << key;
+    EXPECT_EQ(r.undul_model, 3) << key;
+    EXPECT_EQ(r.undul_inp_type, 0) << key;
+    EXPECT_STREQ(text, "EGM96 grid") << key;
+  }
+}
+
+// A catalogue row the program does not compute falls back to model 0.
+TEST_F(Params, CataloguedUndulationModelNotComputedFallsBackToNone) {
+  const std::string dir = testing::TempDir() + "qor_undl_qordir";
+  std::filesystem::create_directories(dir + "/cfg/pf");
+  {
+    std::ofstream f(dir + "/cfg/pf/undulatn.pf");
+    f << "qor-pf\t1\ntable\tundulation\ncolumn\tundl_num\ti32\n"
+         "column\tundl_name\ttext\t41\ncolumn\tclass_name\ttext\t41\n"
+         "row\t0\tNone\tnone\nrow\t1\tConstant undulation\tCGundl_const\n"
+         "row\t4\tEGM2008 grid\tCGegm2008\nend\nend-of-file\n";
+  }
+  const char* old = std::getenv("QORDIR");
+  const std::string keep = old ? old : "";
+  ::setenv("QORDIR", dir.c_str(), 1);
+  cs_rec r = grs80_record(1);
+  r.undul_model = 1;
+  char text[QOR_PARAM_TEXT_SIZE] = "4";
+  qor_status st = 0;
+  QORkey_in_undl_model(text, &r, &st);
+  ::setenv("QORDIR", keep.c_str(), 1);
+  EXPECT_EQ(st, QOR_E_UNDL_MODEL);
+  EXPECT_EQ(r.undul_model, 0);
+  EXPECT_EQ(r.undul_inp_type, 4);
+  EXPECT_STREQ(text, "None");
 }
 
 TEST_F(Params, VerticalDatumByNumberAndName) {

@@ -3,17 +3,20 @@
  *
  *  Source:
  *   - Bursa-Wolf (seven parameters), position-vector convention, as EPSG
- *     method 9606 and PROJ's +towgs84 / helmert +convention=position_vector:
- *         X2 = T + (1 + s) R X1,  R = Rx(wx) Ry(wy) Rz(wz)
- *     with Rx(w) = [[1,0,0],[0,cos w,-sin w],[0,sin w,cos w]] (and Ry, Rz
- *     alike): each rotation turns the position vector counter-clockwise
- *     seen from the positive axis. For small angles
- *         R = [[1, -wz, wy], [wz, 1, -wx], [-wy, wx, 1]].
- *     Parameters published in the coordinate-frame convention (EPSG 9607) are
- *     entered with the three rotations negated. CGcalc_matrix builds R
- *     exactly (orthogonal); CGbw_f applies X2 = T + (1 + s) M X1 with the
- *     matrix M it is given and CGbw_i solves that equation exactly for X1
- *     (M inverted, so any non-singular M round-trips).
+ *     method 9606 (IOGP Guidance Note 7-2) and PROJ's +towgs84 /
+ *     helmert +convention=position_vector (without +exact):
+ *         X2 = T + (1 + s) R X1,  R = [[1, -wz, wy], [wz, 1, -wx], [-wy, wx, 1]]
+ *     the small-angle rotation for which published parameters are fitted;
+ *     a positive rotation turns the position vector counter-clockwise seen
+ *     from the positive axis. Parameters published in the coordinate-frame
+ *     convention (EPSG 9607) are entered with the three rotations negated,
+ *     which gives the same matrix (9607's R is the transpose of 9606's).
+ *     CGcalc_matrix builds R; CGbw_f applies X2 = T + (1 + s) M X1 with the
+ *     matrix M it is given and CGbw_i the reverse X1 = M^T (X2 - T) / (1 + s)
+ *     as PROJ computes it: the exact inverse for an orthogonal M (a stored
+ *     record whose matrix is the exact product Rx Ry Rz), the
+ *     published reverse for the small-angle one (which closes on the forward
+ *     only to about w^2 |X|, 2.5 mm at 5 arc seconds).
  *   - Standard Molodensky (EPSG 9604; NIMA TR8350.2, eq. 7-1..7-3): shifts of
  *     latitude, longitude and height from the translations and the
  *     differences of the axes and flattenings, evaluated at the input point
@@ -66,7 +69,9 @@
  *  exact inverse of the forward (they differ by millimetres).
  *
  *  Accuracy: Bursa-Wolf agrees with PROJ's cct to 2e-9 m (plus rounding of
- *  the coordinates), both ways; Molodensky to 1e-14 rad and 1e-8 m; the
+ *  the coordinates), both ways, for the small-angle and the orthogonal
+ *  matrix, and on EPSG transformations with rotations up to 32 arc seconds
+ *  in both conventions (engine/tests/data/epsg_helmert.txt); Molodensky to 1e-14 rad and 1e-8 m; the
  *  iterated inverses close on the forward below 1e-9 m (plane units) or
  *  1e-14 rad.
  *

@@ -12,7 +12,8 @@
  *     west to east. The two files of a pair must describe the same grid.
  *   - Canadian national transformation, NTv2 (.gsb): 16-byte records of an
  *     8-character key and an 8-byte value; an overview header of NUM_OREC
- *     (11) records, then NUM_FILE sub-grids, each a header of NUM_SREC (11)
+ *     (11) records (the datums under SYSTEM_F and SYSTEM_T, or DATUM_F and
+ *     DATUM_T), then NUM_FILE sub-grids, each a header of NUM_SREC (11)
  *     records (SUB_NAME, PARENT, ..., S_LAT, N_LAT, E_LONG, W_LONG, LAT_INC,
  *     LONG_INC in seconds, longitudes positive west; GS_COUNT) and GS_COUNT
  *     nodes of four float32 (latitude and longitude shift in seconds, their
@@ -37,7 +38,7 @@
  *   CGget_cnt_fnam(folder, name, name_size, status)
  *         that file's name without its extension
  *   CGcnt_to_from(path, from, from_size, to, to_size, status)
- *         the SYSTEM_F and SYSTEM_T texts of a grid file, trailing blanks cut;
+ *         the from and to datum texts of a grid file, trailing blanks cut;
  *         a path ending in ".dac" that does not exist is read as the same
  *         name with ".gsb" (or ".GSB")
  *   CGgeo90_c(folder, &handle, status)    every .gtx of the folder, in name order

@@ -1,7 +1,8 @@
 /*  The in-process fake host: host.h implemented on HostCore, for unit tests.
  *
  *  Source: our own test stand-in; behaves as the qorhost console does, but
- *  a wait that finds no more input returns FAKE_HOST_END.
+ *  a wait that finds no more input returns FAKE_HOST_END at the top level
+ *  and INPUT_RESET to a command.
  */
 #include "platform/host/fake_host.h"
 
@@ -57,7 +58,10 @@ int do_wait(bool top, input_rec* rec, char* sender) {
   auto h = hooks();
   input_rec local{};
   const int r = f.core->wait(top, rec != nullptr ? *rec : local, sender, h);
-  return r == qorhost::WAIT_END ? FAKE_HOST_END : r;
+  if (r != qorhost::WAIT_END) return r;
+  // A command that waits is reset, so its handler returns and the test's
+  // input loop then meets the end.
+  return top ? FAKE_HOST_END : INPUT_RESET;
 }
 
 }  // namespace
@@ -86,6 +90,9 @@ bool fake_host_open_design(const std::string& path) {
 }
 void fake_host_input(const std::string& line) { fake().input.push_back(line); }
 void fake_host_box_answer(int answer) { fake().core->add_box_answer(answer); }
+void fake_host_queue_from(const std::string& sender, const void* record, int nbytes) {
+  fake().core->queue_from(sender, record, nbytes);
+}
 std::string fake_host_field(int n) { return fake().core->field(n); }
 std::vector<std::string> fake_host_lines() { return fake().lines; }
 std::vector<std::string> fake_host_calls() { return fake().calls; }

@@ -4,8 +4,9 @@
  *  the behaviour of the qorhost console: the same input lines (see
  *  qorhost --help), message fields, settings, command table and waits. It
  *  calls the program's hooks directly. When the input runs out, or on an
- *  exit line, a wait returns FAKE_HOST_END instead of calling the exit hook,
- *  so a test can end the program's input loop.
+ *  exit line, the top-level wait returns FAKE_HOST_END instead of calling the
+ *  exit hook, so a test can end the program's input loop; a command's wait
+ *  returns INPUT_RESET then, so a command that waits ends.
  */
 #pragma once
 
@@ -29,6 +30,9 @@ void fake_host_reset();
 bool fake_host_open_design(const std::string& path);
 // Appends input lines, as the console reads them from a script.
 void fake_host_input(const std::string& line);
+// Queues a record as if the task `sender` had sent it (the waits then name
+// that sender).
+void fake_host_queue_from(const std::string& sender, const void* record, int nbytes);
 // Queues the answer of the next message box (HOST_ANSWER_*).
 void fake_host_box_answer(int answer);
 

@@ -228,11 +228,14 @@ const char* input_lines_help() {
          "  TEXT                  a key-in: offered to the program's key-in filter, then\n"
          "                        looked up in the command table qorcmds.rsc, then run\n"
          "                        as a host key-in (exit, set parseall off|on,\n"
-         "                        file design); anything else goes to the program\n"
-         "  :point X Y [Z]        a data point in design units (UORs)\n"
+         "                        file design); anything else goes to the program.\n"
+         "                        After \"set parseall off\" the filter and the table\n"
+         "                        are skipped until \"set parseall on\"\n"
+         "  :point X Y [Z]        a data point in design units (UORs); the host keeps the\n"
+         "                        last one it delivered (LSTXOR, LSTYOR, LSTZOR)\n"
          "  :point-mu X Y [Z]     a data point in master units\n"
          "  :reset                a reset\n"
-         "  :design FILE          open another design file\n"
+         "  :design FILE          open another design file (the last data point is 0)\n"
          "  :answer ok|cancel|yes|no\n"
          "                        the answer to the message box shown next; without\n"
          "                        one a script answers with the default button\n"
@@ -296,6 +299,11 @@ bool HostCore::open_design(const std::string& path, std::string& error) {
   put_setting("GOXUOR", &d.origin[0], 8);
   put_setting("GOYUOR", &d.origin[1], 8);
   put_setting("GOZUOR", &d.origin[2], 8);
+  // Another design file: no data point has been entered in it yet.
+  for (const char* n : {"LSTXOR", "LSTYOR", "LSTZOR"}) {
+    const std::int32_t zero = 0;
+    put_setting(n, &zero, 4);
+  }
   return true;
 }
 
@@ -358,15 +366,21 @@ std::int16_t HostCore::queue_input(const void* record, int nbytes) {
   const auto* p = static_cast<const unsigned char*>(record);
   std::vector<unsigned char> r(p, p + nbytes);
   queued_log.push_back(r);
-  queue_.push_back(std::move(r));
+  queue_.push_back({std::move(r), "USER"});
   return 0;
+}
+
+void HostCore::queue_from(const std::string& sender, const void* record, int nbytes) {
+  const auto* p = static_cast<const unsigned char*>(record);
+  queue_.push_back({std::vector<unsigned char>(p, p + std::max(nbytes, 0)), sender});
 }
 
 void HostCore::finish_command(int result, const void* record) {
   if (result != INPUT_COMMAND || record == nullptr) return;
   const int n = std::clamp<int>(rec_get_i16(record, 2), 0, static_cast<int>(INPUT_REC_SIZE));
   const auto* p = static_cast<const unsigned char*>(record);
-  queue_.emplace_front(p, p + (n > 0 ? n : static_cast<int>(INPUT_REC_SIZE)));
+  queue_.push_front({std::vector<unsigned char>(p, p + (n > 0 ? n : static_cast<int>(INPUT_REC_SIZE))),
+                     "USER"});
 }
 
 std::int16_t HostCore::send_key_in(const std::string& text) {
@@ -456,13 +470,19 @@ bool HostCore::read_line(std::string& line) {
   return next_line_(line);
 }
 
-void HostCore::take_point(const input_rec& rec) {
+void HostCore::note_last_point(const input_rec& rec) {
   const std::int32_t x = rec_get_i32(rec.bytes, 56), y = rec_get_i32(rec.bytes, 60),
                      z = rec_get_i32(rec.bytes, 64);
   put_setting("LSTXOR", &x, 4);
   put_setting("LSTYOR", &y, 4);
   put_setting("LSTZOR", &z, 4);
-  print_("point: " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z));
+}
+
+void HostCore::take_point(const input_rec& rec) {
+  note_last_point(rec);
+  print_("point: " + std::to_string(rec_get_i32(rec.bytes, 56)) + " " +
+         std::to_string(rec_get_i32(rec.bytes, 60)) + " " +
+         std::to_string(rec_get_i32(rec.bytes, 64)));
 }
 
 int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& hooks) {
@@ -475,10 +495,10 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
   for (;;) {
     if (exit_requested_ || (hooks.gone && hooks.gone())) return WAIT_END;
     if (!queue_.empty()) {
-      auto r = std::move(queue_.front());
+      const Queued r = std::move(queue_.front());
       queue_.pop_front();
       input_rec q{};
-      std::memcpy(q.bytes, r.data(), std::min(r.size(), sizeof q.bytes));
+      std::memcpy(q.bytes, r.bytes.data(), std::min(r.bytes.size(), sizeof q.bytes));
       const int type = rec_get_i16(q.bytes, 0);
       if (type == 512) {
         if (top_level) {
@@ -486,11 +506,12 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
           continue;
         }
         rec = q;
-        set_sender("USER");
+        note_last_point(q);
+        set_sender(r.sender.c_str());
         return INPUT_DATA_POINT;
       }
       rec = q;
-      set_sender("USER");
+      set_sender(r.sender.c_str());
       return type == 550 ? INPUT_COMMAND : INPUT_OTHER;
     }
 
@@ -551,6 +572,7 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
           continue;
         }
         rec = p;
+        note_last_point(p);
         set_sender("USER");
         return INPUT_DATA_POINT;
       }
@@ -559,13 +581,14 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
     }
 
     // A key-in: the program's filter first, then the command table, then
-    // the host's own key-ins.
+    // the host's own key-ins. With parseall off the filter and the table are
+    // skipped: the key-in reaches the program as typed.
     const std::string& text = in.text;
     if (text.size() > KEY_IN_MAX) {
       note_("key-in longer than " + std::to_string(KEY_IN_MAX) + " characters ignored");
       continue;
     }
-    if (hooks.filter) {
+    if (parseall_ && hooks.filter) {
       input_rec c{};
       if (hooks.filter(c, text) == 0) {
         rec = c;
@@ -574,7 +597,7 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
       }
     }
     std::string rest;
-    if (const CommandEntry* e = find_command(table_, text, rest)) {
+    if (const CommandEntry* e = parseall_ ? find_command(table_, text, rest) : nullptr) {
       make_command_record(rec, e->number, rest, task_id_);
       set_sender("USER");
       return INPUT_COMMAND;

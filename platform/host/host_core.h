@@ -139,6 +139,8 @@ class HostCore {
   const std::string& task_id() const { return task_id_; }
   void set_class_mask(std::uint32_t w0, std::uint32_t w1) { mask_[0] = w0; mask_[1] = w1; }
   std::int16_t queue_input(const void* record, int nbytes);
+  // A record another task sends: delivered with that sender (tests).
+  void queue_from(const std::string& sender, const void* record, int nbytes);
   void finish_command(int result, const void* record);
   std::int16_t send_key_in(const std::string& text);
   int show_msg_box(const std::string& caption, const std::string& text, int buttons);
@@ -158,14 +160,19 @@ class HostCore {
 
  private:
   bool read_line(std::string& line);
-  void take_point(const input_rec& rec);
+  void take_point(const input_rec& rec);        // the host takes a point: noted and printed
+  void note_last_point(const input_rec& rec);   // LSTXOR, LSTYOR, LSTZOR
   static const char* answer_name(int answer);
 
   std::function<void(const std::string&)> print_;
   std::function<bool(std::string&)> next_line_;
   std::function<void(const std::string&)> note_;
   std::deque<std::string> pushed_back_;
-  std::deque<std::vector<unsigned char>> queue_;
+  struct Queued {
+    std::vector<unsigned char> bytes;
+    std::string sender;
+  };
+  std::deque<Queued> queue_;
   std::deque<int> box_answers_;
   std::map<std::string, std::vector<unsigned char>> settings_;
   std::string fields_[7];

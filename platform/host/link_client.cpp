@@ -137,7 +137,8 @@ int wait(bool top, input_rec* rec, char* sender, host_idle_fn idle) {
   if (in.failed()) link_lost("sent a short reply");
   if (rec != nullptr) {
     std::memset(rec->bytes, 0, sizeof rec->bytes);
-    std::memcpy(rec->bytes, bytes.data(), std::min(bytes.size(), sizeof rec->bytes));
+    if (!bytes.empty())
+      std::memcpy(rec->bytes, bytes.data(), std::min(bytes.size(), sizeof rec->bytes));
   }
   if (top && sender != nullptr) {
     std::memset(sender, 0, 16);

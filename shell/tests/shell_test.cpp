@@ -12,6 +12,7 @@
 
 #include "platform/host/fake_host.h"
 #include "common/orv.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 
 namespace fs = std::filesystem;
@@ -65,11 +66,13 @@ TEST_F(Shell, StartUpShowsBannerThenClearsItAndRegistersInOrder) {
       "host_set_command_class_mask 0x00000000 0x00000000",
       "host_set_command_class_mask 0x02000002 0x00020000",
       "host_enable_input_delivery",
+      "host_set_key_in_filter",
   };
   EXPECT_EQ(fake_host_calls(), calls);
   EXPECT_EQ(fake_host_task_id(), "QOR132");
   EXPECT_EQ(fake_host_exit_handler(), &QORon_host_exit);
   EXPECT_EQ(fake_host_new_design_handler(), &QORon_new_design);
+  EXPECT_EQ(fake_host_key_in_filter(), &QORfilter_key_in);
   EXPECT_TRUE(fake_host_boxes().empty());
 }
 

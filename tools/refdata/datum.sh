@@ -15,9 +15,10 @@ row() {  # row <head> <command> <input>
 
 # Bursa-Wolf: dx dy dz (m) rx ry rz (arc seconds) s (ppm); X Y Z -> X Y Z.
 # "exact" rows use the orthogonal rotation, "approx" rows the small-angle
-# matrix [[1,-rz,ry],[rz,1,-rx],[-ry,rx,1]].
+# matrix [[1,-rz,ry],[rz,1,-rx],[-ry,rx,1]]; "fwd" rows cct as given, "inv"
+# rows cct -I (the reverse X1 = R^T (X2 - T) / (1 + s)).
 {
-  echo "# cct +proj=helmert +convention=position_vector: dx dy dz rx ry rz s kind|X Y Z|X Y Z"
+  echo "# cct +proj=helmert +convention=position_vector: dx dy dz rx ry rz s kind dir|X Y Z|X Y Z"
   for prm in "-100 50 120 1.5 -0.8 2.1 3.2" "446.448 -125.157 542.06 0.15 0.247 0.842 -20.489" \
              "0 0 0 3600 -7200 1800 0" "-87 -98 -121 0 0 0 0" "1 2 3 0.01 0.02 0.03 0.5"; do
     set -- $prm
@@ -26,7 +27,8 @@ row() {  # row <head> <command> <input>
       cmd="cct -d 9 +proj=helmert +x=$1 +y=$2 +z=$3 +rx=$4 +ry=$5 +rz=$6 +s=$7 +convention=position_vector$ex"
       for pts in "4000000 3000000 4000000" "6378137 0 0" "-2000000 -5000000 -3000000" \
                  "0 0 -6356752.314" "1113194.9 -4452779.6 4487348.4" "42164000 0 0"; do
-        row "$prm $kind" "$cmd" "$pts"
+        row "$prm $kind fwd" "$cmd" "$pts"
+        row "$prm $kind inv" "$(echo "$cmd" | sed 's/^cct /cct -I /')" "$pts"
       done
     done
   done

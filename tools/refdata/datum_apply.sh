@@ -21,16 +21,43 @@ both() {  # both <head> <command> <points separated by |>
 }
 
 # Bursa-Wolf: dx dy dz (m) rx ry rz (arc seconds) s (ppm), position vector,
-# exact rotation; geocentric X Y Z.
+# the small-angle rotation of EPSG 9606; geocentric X Y Z.
 {
-  echo "# cct helmert +convention=position_vector +exact: dx dy dz rx ry rz s|dir|X Y Z|X Y Z"
+  echo "# cct helmert +convention=position_vector: dx dy dz rx ry rz s|dir|X Y Z|X Y Z"
   for prm in "-100 50 120 1.5 -0.8 2.1 3.2" "446.448 -125.157 542.06 0.15 0.247 0.842 -20.489" \
              "0 0 0 3600 -7200 1800 0"; do
     set -- $prm
-    both "$prm" "cct -d 9 +proj=helmert +x=$1 +y=$2 +z=$3 +rx=$4 +ry=$5 +rz=$6 +s=$7 +convention=position_vector +exact" \
+    both "$prm" "cct -d 9 +proj=helmert +x=$1 +y=$2 +z=$3 +rx=$4 +ry=$5 +rz=$6 +s=$7 +convention=position_vector" \
       "4000000 3000000 4000000|-2000000 -5000000 -3000000|1113194.9 -4452779.6 4487348.4"
   done
 } > "$out/bursa_wolf.txt"
+
+# EPSG seven-parameter transformations with large rotations, in both
+# conventions: the helmert step of the operation's pipeline as projinfo
+# prints it, applied to geocentric points of the operation's area (cct cart
+# of the listed latitude and longitude on the source ellipsoid).
+#   EPSG:code convention dx dy dz rx ry rz s|dir|X Y Z|X Y Z
+{
+  echo "# cct helmert step of projinfo -k operation EPSG:code: EPSG:code convention dx dy dz rx ry rz s|dir|X Y Z|X Y Z"
+  for op in "1618 47.5 14.2 300|48.9 16.9 150|46.6 9.6 2500" \
+            "1957 71.0 -8.5 10|70.8 -9.1 0|71.2 -7.9 500" \
+            "1896 60.0 15.0 100|55.4 13.1 0|68.9 23.5 1200" \
+            "6206 41.5 21.5 800|40.9 20.5 300|42.3 23.0 2000"; do
+    code=${op%% *}
+    pts=${op#* }
+    pipe=$(projinfo -k operation "EPSG:$code" -o PROJ -q --single-line)
+    ellps=$(echo "$pipe" | sed 's/.*+step +proj=cart +ellps=\([^ ]*\) .*/\1/')
+    helm=$(echo "$pipe" | sed 's/.*+step \(+proj=helmert [^+]*\(+[a-z]*=[^ ]* \)*\)+step +inv +proj=cart.*/\1/' | sed 's/ *$//')
+    conv=$(echo "$helm" | sed 's/.*+convention=//')
+    prm=$(for k in x y z rx ry rz s; do echo "$helm" | tr ' ' '\n' | sed -n "s/^+$k=//p"; done | tr '\n' ' ' | sed 's/ $//')
+    cmd="cct -d 9 $helm"
+    echo "$pts" | tr '|' '\n' | while read -r lat lon h; do
+      p=$(echo "$lon $lat $h" | cct -d 9 +proj=cart +ellps="$ellps" | awk '{print $1, $2, $3}')
+      row "EPSG:$code $conv $prm" fwd "$cmd" "$p"
+      row "EPSG:$code $conv $prm" inv "$(echo "$cmd" | sed 's/^cct /cct -I /')" "$p"
+    done
+  done
+} > "$out/epsg_helmert.txt"
 
 # Standard Molodensky: a rf (source ellipsoid) da df dx dy dz; lon lat h. Only
 # the forward is recorded: PROJ's inverse is a one-step reversal, the
@@ -80,3 +107,20 @@ both() {  # both <head> <command> <points separated by |>
     row geoid inv "$(echo "$cmd" | sed 's/^cct /cct -I /')" "$p"
   done
 } > "$out/geoid_utm.txt"
+
+# The EGM96 grid of Debian's proj-data (/usr/share/proj/egm96_15.gtx; the
+# program reads it from cfg/egm96): geographic points (head "geographic",
+# lon lat H) and projected points of UTM zone 32 on WGS 84 (head "utm32",
+# E N H; inputs are cct's UTM of the listed longitudes and latitudes).
+{
+  echo "# cct vgridshift +multiplier=1 on egm96_15.gtx, alone or between inv utm 32 and utm 32: kind|dir|input|output"
+  both geographic "cct -d 9 +proj=vgridshift +grids=egm96_15.gtx +multiplier=1" \
+    "2.35 48.85 100|-74.01 40.71 -30|139.69 35.68 5|-179.95 65.1 0|12.3456 -89.95 10"
+  utm="+proj=utm +zone=32 +ellps=WGS84"
+  cmd="cct -d 6 +proj=pipeline +step +inv $utm +step +proj=vgridshift +grids=egm96_15.gtx +multiplier=1 +step $utm"
+  for ll in "7.77 45.01 -5" "9.9 53.55 250" "11.2 38.1 0"; do
+    p=$(echo "$ll" | cct -d 6 $utm | awk '{print $1, $2, $3}')
+    row utm32 fwd "$cmd" "$p"
+    row utm32 inv "$(echo "$cmd" | sed 's/^cct /cct -I /')" "$p"
+  done
+} > "$out/egm96.txt"

@@ -28,12 +28,13 @@ row() {  # row <grid> <command> <input>
 
 {
   echo "# cct hgridshift: lon lat -> lon lat (degrees)"
-  for g in ntf_r93.gsb nzgd2kgrid0005.gsb BETA2007.gsb; do
+  for g in ntf_r93.gsb nzgd2kgrid0005.gsb BETA2007.gsb CHENYX06a.gsb; do
     cmd="cct -d 12 +proj=hgridshift +grids=$g"
     case $g in
       ntf_r93.gsb) pts_list="2.35 48.85 0|-4.48 48.39 0|7.75 48.58 0|5.37 43.30 0|9.45 42.70 0|-1.5 46.0 0" ;;
       nzgd2kgrid0005.gsb) pts_list="174.76 -36.85 0|172.64 -43.53 0|168.35 -46.41 0|176.17 -37.69 0|174.78 -41.29 0|166.5 -45.9 0" ;;
       BETA2007.gsb) pts_list="13.40 52.52 0|11.58 48.14 0|6.96 50.94 0|9.99 53.55 0|8.68 50.11 0|12.37 51.34 0" ;;
+      CHENYX06a.gsb) pts_list="7.44 46.95 0|8.54 47.37 0|6.14 46.20 0|8.95 46.00 0|9.53 46.85 0|7.60 47.56 0" ;;
     esac
     echo "$pts_list" | tr '|' '\n' | while read -r p; do row "$g" "$cmd" "$p"; done
   done

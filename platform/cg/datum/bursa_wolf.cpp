@@ -1,32 +1,20 @@
 // Bursa-Wolf seven-parameter similarity transformation of geocentric
-// coordinates, position-vector convention.
+// coordinates, position-vector convention, in the form of EPSG methods 9606
+// and 9607 (cg_datum.h).
 #include <cmath>
 
 #include "platform/cg/datum/datum_internal.h"
 
 namespace {
 
-// Inverse of a 3x3 matrix row by row; false when it is singular.
-bool invert3(const double* m, double* r) {
-  const double c00 = m[4] * m[8] - m[5] * m[7];
-  const double c01 = m[5] * m[6] - m[3] * m[8];
-  const double c02 = m[3] * m[7] - m[4] * m[6];
-  const double det = m[0] * c00 + m[1] * c01 + m[2] * c02;
+// Whether a 3x3 matrix row by row is singular (or not finite).
+bool singular(const double* m) {
+  const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) + m[1] * (m[5] * m[6] - m[3] * m[8]) +
+                     m[2] * (m[3] * m[7] - m[4] * m[6]);
   double norm = 0;
   for (int i = 0; i < 9; ++i) norm = std::fmax(norm, std::fabs(m[i]));
-  if (!std::isfinite(det) || std::fabs(det) <= 1e-12 * norm * norm * norm) return false;
-  r[0] = c00 / det;
-  r[1] = (m[2] * m[7] - m[1] * m[8]) / det;
-  r[2] = (m[1] * m[5] - m[2] * m[4]) / det;
-  r[3] = c01 / det;
-  r[4] = (m[0] * m[8] - m[2] * m[6]) / det;
-  r[5] = (m[2] * m[3] - m[0] * m[5]) / det;
-  r[6] = c02 / det;
-  r[7] = (m[1] * m[6] - m[0] * m[7]) / det;
-  r[8] = (m[0] * m[4] - m[1] * m[3]) / det;
-  return true;
+  return !std::isfinite(det) || std::fabs(det) <= 1e-12 * norm * norm * norm;
 }
-
 bool params_ok(double scale_diff, const double* m, double dx, double dy, double dz) {
   if (!std::isfinite(scale_diff) || scale_diff == -1 || !std::isfinite(dx) || !std::isfinite(dy) ||
       !std::isfinite(dz))
@@ -66,19 +54,12 @@ void apply(std::int32_t count, const point_rec* in, double f, const double* m, c
 
 void CGcalc_matrix(double wx, double wy, double wz, double* m) {
   if (m == nullptr) return;
-  const double cx = std::cos(wx), sx = std::sin(wx);
-  const double cy = std::cos(wy), sy = std::sin(wy);
-  const double cz = std::cos(wz), sz = std::sin(wz);
-  // Rx(wx) * Ry(wy) * Rz(wz)
-  m[0] = cy * cz;
-  m[1] = -cy * sz;
-  m[2] = sy;
-  m[3] = sx * sy * cz + cx * sz;
-  m[4] = -sx * sy * sz + cx * cz;
-  m[5] = -sx * cy;
-  m[6] = -cx * sy * cz + sx * sz;
-  m[7] = cx * sy * sz + sx * cz;
-  m[8] = cx * cy;
+  // The small-angle rotation for which published parameters are fitted
+  // (EPSG 9606; PROJ's helmert without +exact and +towgs84). The orthogonal
+  // product Rx Ry Rz differs from it by about w^2 |X|: 2 mm at 5 arc
+  // seconds on the Earth's surface.
+  const double lin[9] = {1, -wz, wy, wz, 1, -wx, -wy, wx, 1};
+  for (int i = 0; i < 9; ++i) m[i] = lin[i];
 }
 
 void CGbw_f(std::int32_t count, const point_rec* in, double scale_diff, const double* matrix,
@@ -104,13 +85,18 @@ void CGbw_i(std::int32_t count, const point_rec* in, double scale_diff, const do
     *status = CG_E_BAD_ARGUMENT;
     return;
   }
-  double inv[9];
-  if (!params_ok(scale_diff, matrix, dx, dy, dz) || !invert3(matrix, inv)) {
+  if (!params_ok(scale_diff, matrix, dx, dy, dz) || singular(matrix)) {
     *status = CG_E_DT_DOMAIN;
     for (std::int32_t i = 0; i < count; ++i) out[i].x = out[i].y = out[i].z = HUGE_VAL;
     return;
   }
-  // X1 = M^-1 (X2 - T) / (1 + s)
+  // X1 = M^T (X2 - T) / (1 + s): the reverse of EPSG 9606/9607 as PROJ's
+  // helmert computes it. For an orthogonal M (a stored record whose matrix
+  // is the exact product Rx Ry Rz) it is the exact inverse; for the
+  // small-angle matrix it is the published reverse, which closes on the
+  // forward only to about w^2 |X|.
+  const double mt[9] = {matrix[0], matrix[3], matrix[6], matrix[1], matrix[4],
+                        matrix[7], matrix[2], matrix[5], matrix[8]};
   const double t[3] = {-dx, -dy, -dz};
-  apply(count, in, 1 / (1 + scale_diff), inv, t, true, out, status);
+  apply(count, in, 1 / (1 + scale_diff), mt, t, true, out, status);
 }

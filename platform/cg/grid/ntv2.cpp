@@ -69,8 +69,11 @@ bool parse_ntv2(const std::vector<unsigned char>& b, cg_grid_set* set) {
     big = true;
   else
     return false;
+  // The datums are named SYSTEM_F / SYSTEM_T or, in some publishers' files
+  // (the Swiss CHENYX06), DATUM_F / DATUM_T.
   if (!key_is(&b[0], "NUM_OREC") || !key_is(&b[16], "NUM_SREC") || !key_is(&b[32], "NUM_FILE") ||
-      !key_is(&b[48], "GS_TYPE") || !key_is(&b[80], "SYSTEM_F") || !key_is(&b[96], "SYSTEM_T"))
+      !key_is(&b[48], "GS_TYPE") || !(key_is(&b[80], "SYSTEM_F") || key_is(&b[80], "DATUM_F")) ||
+      !(key_is(&b[96], "SYSTEM_T") || key_is(&b[96], "DATUM_T")))
     return false;
   if (get_i32(&b[24], big) != 11) return false;
   const std::int32_t nfile = get_i32(&b[40], big);

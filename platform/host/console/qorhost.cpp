@@ -8,6 +8,7 @@
  *  standard error passes through. The console ends at the end of the input
  *  or on exit, with the program's exit status.
  */
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -39,7 +41,10 @@ void usage(std::FILE* to) {
                "The program reads and writes the design file's elements through the host:\n"
                "the scan by type, raw reads, appends before the end marker and writes in\n"
                "place, each on the disk before it is answered (see docs/host-link.md).\n"
-               "The host key-in \"file design\" writes the unit settings into its header.\n\n%s",
+               "The host key-in \"file design\" writes the unit settings into its header.\n"
+               "Each run gives the program a TCBKEY of its own and removes the program's\n"
+               "shared records of that key at its end; a TCBKEY set in the environment\n"
+               "passes on unchanged and its records stay.\n\n%s",
                qorhost::input_lines_help());
 }
 
@@ -90,8 +95,10 @@ qorhost::HostHooks hooks_of(Session& s) {
       const int r = in.i32();
       const auto bytes = in.blob();
       if (in.failed()) return -1;
+      // An empty answer (a program that fills no record) copies nothing.
       std::memset(rec.bytes, 0, sizeof rec.bytes);
-      std::memcpy(rec.bytes, bytes.data(), std::min(bytes.size(), sizeof rec.bytes));
+      if (!bytes.empty())
+        std::memcpy(rec.bytes, bytes.data(), std::min(bytes.size(), sizeof rec.bytes));
       return r;
     };
   if (s.on_new_design)
@@ -281,6 +288,26 @@ bool handle_request(Session& s, std::uint16_t op, Reader& in) {
   return reply(s, out);
 }
 
+// The program's shared records are named after TCBKEY ("/QOR_<key>" and
+// these suffixes); the console gives each run its own key and removes the
+// records of that key when the run ends.
+constexpr const char* kRecordSuffixes[] = {"-prim_cs",     "-sec_cs",      "-p_to_s_dt",
+                                           "-uom_tables",  "-active_file", "-load_gen"};
+
+std::string make_run_key() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  char key[40];
+  std::snprintf(key, sizeof key, "qh%x.%llx", static_cast<unsigned>(::getpid()),
+                static_cast<unsigned long long>(t.tv_sec) * 1000000000ull +
+                    static_cast<unsigned long long>(t.tv_nsec));
+  return key;
+}
+
+void remove_records(const std::string& key) {
+  for (const char* s : kRecordSuffixes) ::shm_unlink(("/QOR_" + key + s).c_str());
+}
+
 std::string program_path() {
   if (const char* p = std::getenv("QOR_PROGRAM"); p != nullptr && *p != '\0') return p;
   std::error_code ec;
@@ -336,6 +363,14 @@ int main(int argc, char** argv) {
   std::printf("design: %s (%s)\n", std::filesystem::path(argv[1]).filename().c_str(),
               core.design().is_3d ? "3-D" : "2-D");
 
+  // A TCBKEY given to the console is the caller's: it passes on and its
+  // records stay. Otherwise this run has a key of its own.
+  std::string run_key;
+  if (const char* k = std::getenv("TCBKEY"); k == nullptr || *k == '\0') {
+    run_key = make_run_key();
+    ::setenv("TCBKEY", run_key.c_str(), 1);
+  }
+
   int fds[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
     std::perror("qorhost: socketpair");
@@ -371,6 +406,7 @@ int main(int argc, char** argv) {
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  if (!run_key.empty()) remove_records(run_key);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return 1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/host/fake_host.h"
 #include "platform/host/host_core.h"
@@ -138,6 +139,60 @@ TEST_F(FakeHost, QueuedPointReachesWaitingCommandAndTopLevelPointSetsLastPoint) 
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "point: 11 22 0");
   EXPECT_EQ(lines.back(), "point: 5 6 0");
+}
+
+TEST_F(FakeHost, ParseallOffDeliversKeyInsAsTyped) {
+  host_set_key_in_filter(test_filter);
+  fake_host_input("set parseall off");
+  fake_host_input("ll=47.5,7.5");
+  fake_host_input("qor readout ll");
+  fake_host_input("SET PARSEALL ON");
+  fake_host_input("ll=1,2");
+  fake_host_input("qor readout ll");
+  input_rec rec{};
+  ASSERT_EQ(host_wait_command_input(&rec, 0, nullptr), INPUT_KEY_IN);
+  EXPECT_EQ(text_at(rec, INPUT_REC_TEXT_OFFSET), "ll=47.5,7.5");  // not the filter's
+  ASSERT_EQ(host_wait_command_input(&rec, 0, nullptr), INPUT_KEY_IN);
+  EXPECT_EQ(text_at(rec, INPUT_REC_TEXT_OFFSET), "qor readout ll");  // not the table's
+  char sender[16];
+  ASSERT_EQ(host_wait_top_level_input(&rec, sender, nullptr), INPUT_COMMAND);
+  EXPECT_TRUE(fake_host_parseall());
+  EXPECT_EQ(rec_get_i32(rec.bytes, 28), 12);
+  ASSERT_EQ(host_wait_top_level_input(&rec, sender, nullptr), INPUT_COMMAND);
+  EXPECT_EQ(rec_get_i32(rec.bytes, 36), 0x01010000);
+  // Sent by the program: the same.
+  char task[16] = {};
+  host_send_key_in(task, "set parseall off");
+  fake_host_input("ll=3,4");
+  EXPECT_EQ(host_wait_top_level_input(&rec, sender, nullptr), INPUT_OTHER);
+}
+
+TEST_F(FakeHost, LastDataPointFollowsEveryDeliveredPointAndANewDesign) {
+  const auto last = [] {
+    std::int32_t v[3] = {-1, -1, -1};
+    std::int16_t st = -1;
+    host_get_tcb_var("LSTXOR", 2, &v[0], &st);
+    EXPECT_EQ(st, 0);
+    host_get_tcb_var("LSTYOR", 2, &v[1], &st);
+    host_get_tcb_var("LSTZOR", 2, &v[2], &st);
+    return std::vector<std::int32_t>(v, v + 3);
+  };
+  fake_host_input(":point 100 -200");
+  input_rec rec{};
+  ASSERT_EQ(host_wait_command_input(&rec, 0, nullptr), INPUT_DATA_POINT);
+  EXPECT_EQ(last(), (std::vector<std::int32_t>{100, -200, 0}));  // delivered to a command
+  input_rec p{};
+  rec_set_i16(p.bytes, 0, 512);
+  rec_set_i16(p.bytes, 2, 140);
+  rec_set_i32(p.bytes, 56, 7);
+  rec_set_i32(p.bytes, 60, 8);
+  host_queue_input(p.bytes, 140);
+  ASSERT_EQ(host_wait_command_input(&rec, 0, nullptr), INPUT_DATA_POINT);
+  EXPECT_EQ(last(), (std::vector<std::int32_t>{7, 8, 0}));  // queued, to a command
+  fake_host_input(":design " + kData + "seed_3d.dgn");
+  fake_host_input(":reset");
+  EXPECT_EQ(host_wait_command_input(&rec, 0, nullptr), INPUT_RESET);
+  EXPECT_EQ(last(), (std::vector<std::int32_t>{0, 0, 0}));
 }
 
 TEST_F(FakeHost, FinishWithInputCommandQueuesTheRecordFirst) {

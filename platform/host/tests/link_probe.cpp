@@ -144,8 +144,12 @@ int main() {
                                                         HOST_BOX_YES_NO)));
   show(4, "answer " + std::to_string(host_show_msg_box("Probe", "Default", HOST_BOX_OK_CANCEL)));
   char task[16] = {};
-  show(3, "key-in " + std::to_string(host_send_key_in(task, "set parseall off")) + " " +
-              std::to_string(host_send_key_in(task, "no such key-in")));
+  // In this order: the operands of + are not sequenced.
+  const int off = host_send_key_in(task, "set parseall off");
+  const int unknown = host_send_key_in(task, "no such key-in");
+  const int on = host_send_key_in(task, "set parseall on");
+  show(3, "key-in " + std::to_string(off) + " " + std::to_string(unknown) + " " +
+              std::to_string(on));
   const char* qordir = std::getenv("QORDIR");
   host_load_command_table((std::string(qordir != nullptr ? qordir : ".") + "/cfg/qorcmds.rsc").c_str());
   host_set_key_in_filter(filter);

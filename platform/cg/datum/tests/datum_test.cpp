@@ -16,62 +16,70 @@ using cgtest::read_rows;
 std::string data(const char* name) { return std::string(QOR_TEST_SOURCE_DIR) + "/testdata/" + name; }
 constexpr double kArcsec = kDeg / 3600;
 
-// The matrix a row of bursa_wolf.txt asks for: the exact rotation from
-// CGcalc_matrix, or the small-angle matrix handed in as it stands.
+// The matrix a row of bursa_wolf.txt asks for: the small-angle matrix of
+// CGcalc_matrix, or the orthogonal product Rx Ry Rz (as a stored record may
+// hold it) handed in as it stands.
 void row_matrix(const cgtest::RefRow& r, bool exact, double* m) {
   const double wx = r.head[3] * kArcsec, wy = r.head[4] * kArcsec, wz = r.head[5] * kArcsec;
-  if (exact) {
+  if (!exact) {
     CGcalc_matrix(wx, wy, wz, m);
-  } else {
-    const double lin[9] = {1, -wz, wy, wz, 1, -wx, -wy, wx, 1};
-    for (int i = 0; i < 9; ++i) m[i] = lin[i];
+    return;
   }
+  const double cx = std::cos(wx), sx = std::sin(wx), cy = std::cos(wy), sy = std::sin(wy);
+  const double cz = std::cos(wz), sz = std::sin(wz);
+  const double rot[9] = {cy * cz,  -cy * sz, sy, sx * sy * cz + cx * sz, -sx * sy * sz + cx * cz,
+                         -sx * cy, -cx * sy * cz + sx * sz, cx * sy * sz + sx * cz, cx * cy};
+  for (int i = 0; i < 9; ++i) m[i] = rot[i];
 }
 
-// cct helmert, position-vector convention, in both directions: the forward
-// maps the recorded input onto the recorded output, the inverse the output
-// back onto the input.
+// cct helmert, position-vector convention: forward rows (cct) through
+// CGbw_f, reverse rows (cct -I) through CGbw_i, copying and in place.
 TEST(BursaWolf, MatchesPROJHelmertBothWays) {
   const auto rows = read_rows(data("bursa_wolf.txt"));
-  ASSERT_GT(rows.size(), 40u);
+  ASSERT_GT(rows.size(), 100u);
   for (const auto& r : rows) {
     SCOPED_TRACE(r.line);
     ASSERT_EQ(r.head.size(), 7u);
-    const bool exact = r.line.find(" exact|") != std::string::npos;
+    const std::string head = r.line.substr(0, r.line.find('|'));
+    const bool exact = head.find(" exact") != std::string::npos;
+    const bool inverse = head.find(" inv") != std::string::npos;
     double m[9];
     row_matrix(r, exact, m);
     const double s = r.head[6] * 1e-6;
     const point_rec in{r.in[0], r.in[1], r.in[2]};
-    const point_rec ref{r.out[0], r.out[1], r.out[2]};
+    const double tol = 2e-9 + 4e-16 * std::hypot(in.x, in.y, in.z);
+    auto* const fn = inverse ? CGbw_i : CGbw_f;
     point_rec out{};
     qor_status st = 0;
-    CGbw_f(1, &in, s, m, r.head[0], r.head[1], r.head[2], &out, &st);
+    fn(1, &in, s, m, r.head[0], r.head[1], r.head[2], &out, &st);
     ASSERT_EQ(st, CG_S_SUCCESS);
-    const double tol = 2e-9 + 4e-16 * std::hypot(in.x, in.y, in.z);
-    EXPECT_NEAR(out.x, ref.x, tol);
-    EXPECT_NEAR(out.y, ref.y, tol);
-    EXPECT_NEAR(out.z, ref.z, tol);
-    point_rec back = ref;  // in place
-    CGbw_i(1, &back, s, m, r.head[0], r.head[1], r.head[2], &back, &st);
+    EXPECT_NEAR(out.x, r.out[0], tol);
+    EXPECT_NEAR(out.y, r.out[1], tol);
+    EXPECT_NEAR(out.z, r.out[2], tol);
+    point_rec p = in;  // in place: the same result
+    fn(1, &p, s, m, r.head[0], r.head[1], r.head[2], &p, &st);
     ASSERT_EQ(st, CG_S_SUCCESS);
-    EXPECT_NEAR(back.x, in.x, tol);
-    EXPECT_NEAR(back.y, in.y, tol);
-    EXPECT_NEAR(back.z, in.z, tol);
+    EXPECT_EQ(p.x, out.x);
+    EXPECT_EQ(p.y, out.y);
+    EXPECT_EQ(p.z, out.z);
   }
 }
 
-// The convention pinned: a positive rotation about z turns the position
-// vector from x towards y.
-TEST(BursaWolf, PositiveZRotationTurnsXTowardsY) {
+// The small-angle matrix of CGcalc_matrix, element by element; a positive
+// rotation about z turns the position vector from x towards y.
+TEST(BursaWolf, CalcMatrixIsTheSmallAngleRotation) {
   double m[9];
-  CGcalc_matrix(0, 0, M_PI / 2, m);
+  CGcalc_matrix(1e-5, -2e-5, 3e-5, m);
+  const double want[9] = {1, -3e-5, -2e-5, 3e-5, 1, -1e-5, 2e-5, 1e-5, 1};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(m[i], want[i]) << i;
+  CGcalc_matrix(0, 0, 1e-3, m);
   const point_rec in{1000, 0, 0};
   point_rec out{};
   qor_status st = 0;
   CGbw_f(1, &in, 0, m, 0, 0, 0, &out, &st);
   ASSERT_EQ(st, CG_S_SUCCESS);
-  EXPECT_NEAR(out.x, 0, 1e-12);
-  EXPECT_NEAR(out.y, 1000, 1e-12);
+  EXPECT_EQ(out.x, 1000);
+  EXPECT_NEAR(out.y, 1, 1e-12);
 }
 
 TEST(BursaWolf, RefusesDegenerateParameters) {

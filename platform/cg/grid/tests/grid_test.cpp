@@ -104,7 +104,8 @@ struct SubGrid {
 };
 
 std::vector<unsigned char> gsb_file(bool big, std::vector<SubGrid> subs, const char* gs_type = "SECONDS",
-                                    std::int32_t orec = 11) {
+                                    std::int32_t orec = 11, const char* key_f = "SYSTEM_F",
+                                    const char* key_t = "SYSTEM_T") {
   Bytes o;
   o.big = big;
   o.key_i32("NUM_OREC", orec);
@@ -112,8 +113,8 @@ std::vector<unsigned char> gsb_file(bool big, std::vector<SubGrid> subs, const c
   o.key_i32("NUM_FILE", static_cast<std::int32_t>(subs.size()));
   o.key_text("GS_TYPE", gs_type);
   o.key_text("VERSION", "NTv2.0");
-  o.key_text("SYSTEM_F", "NAD27");
-  o.key_text("SYSTEM_T", "NAD83");
+  o.key_text(key_f, "NAD27");
+  o.key_text(key_t, "NAD83");
   o.key_f64("MAJOR_F", 6378206.4);
   o.key_f64("MINOR_F", 6356583.8);
   o.key_f64("MAJOR_T", 6378137.0);
@@ -390,6 +391,33 @@ TEST_F(GridFiles, Ntv2DensestSubGridAndBothByteOrders) {
   }
 }
 
+// The datums under either spelling of their keys; the grid reads alike.
+TEST_F(GridFiles, Ntv2DatumKeysOfBothSpellings) {
+  const char* const kKeys[][2] = {{"SYSTEM_F", "SYSTEM_T"}, {"DATUM_F", "DATUM_T"},
+                                  {"DATUM_F", "SYSTEM_T"}};
+  for (const auto& k : kKeys) {
+    SCOPED_TRACE(k[0]);
+    write(dir / "ntv2_0.gsb", gsb_file(false, {kParent}, "SECONDS", 11, k[0], k[1]));
+    char from[16], to[16];
+    qor_status st = 0;
+    CGcnt_to_from((dir / "ntv2_0.gsb").string().c_str(), from, sizeof from, to, sizeof to, &st);
+    ASSERT_EQ(st, CG_S_SUCCESS);
+    EXPECT_STREQ(from, "NAD27");
+    EXPECT_STREQ(to, "NAD83");
+    grid_handle h;
+    CGcnt_c(folder().c_str(), &h, &st);
+    ASSERT_EQ(st, CG_S_SUCCESS);
+    point_rec p = deg(-99.6, 40.6, 0);
+    CGcnt_f(1, &p, &h, &p, &st);
+    EXPECT_EQ(st, CG_S_SUCCESS);
+  }
+  write(dir / "ntv2_0.gsb", gsb_file(false, {kParent}, "SECONDS", 11, "DATUM_X", "DATUM_T"));
+  grid_handle h;
+  qor_status st = 0;
+  CGcnt_c(folder().c_str(), &h, &st);
+  EXPECT_EQ(st, CG_E_GRID_FORMAT);
+}
+
 TEST_F(GridFiles, Ntv2NamesAndDatums) {
   write(dir / "ntv2_0.gsb", gsb_file(false, {kParent}));
   char name[16], from[16], to[16];
@@ -625,7 +653,7 @@ TEST_F(GridFiles, RealNtv2MatchesPROJ) {
   const auto rows = cgtest::read_rows(data("ntv2_real.txt"));
   ASSERT_GT(rows.size(), 10u);
   int used = 0;
-  for (const char* file : {"ntf_r93.gsb", "nzgd2kgrid0005.gsb", "BETA2007.gsb"}) {
+  for (const char* file : {"ntf_r93.gsb", "nzgd2kgrid0005.gsb", "BETA2007.gsb", "CHENYX06a.gsb"}) {
     SCOPED_TRACE(file);
     const fs::path real = fs::path(kProjData) / file;
     if (!fs::exists(real)) continue;

@@ -1,0 +1,131 @@
+// Fuzz target: the console's input lines and command table, through the
+// host's waits.
+//
+// Input: a mode byte, the command table text up to the first NUL, then the
+// input lines.
+// Contracts: a table that loads has entries of at least one lower-case
+// word; what find_command leaves of a key-in is its end; a data point
+// line gives finite coordinates; every wait ends with an input kind the
+// program knows, a record whose length word fits the record, and ends at
+// the end of the lines.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "fuzz/fuzz_util.h"
+#include "platform/host/host_core.h"
+
+namespace {
+
+std::string g_design;  // a copy of the sample design file
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at <= text.size() && lines.size() < 200) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const std::string src = std::string(QOR_TEST_QORDIR) + "/../samples/sample_2d.dgn";
+  std::ifstream in(src, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  QOR_FUZZ_REQUIRE(!bytes.empty(), "cannot read %s", src.c_str());
+  g_design = qor_fuzz_write("design.dgn", bytes.data(), bytes.size());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  qor_fuzz_input in(data, size);
+  const auto mode = in.take<std::uint8_t>();
+  const std::string table_text = in.take_until('\0');
+  const std::vector<std::string> lines = split_lines(in.rest());
+
+  // The table on its own.
+  const std::string table_path = qor_fuzz_write("qorcmds.rsc", table_text.data(), table_text.size());
+  std::vector<qorhost::CommandEntry> table;
+  std::string error;
+  if (qorhost::load_command_table(table_path, table, error)) {
+    for (const auto& e : table) {
+      QOR_FUZZ_REQUIRE(!e.words.empty(), "entry 0x%x without words", unsigned(e.number));
+      for (const auto& w : e.words)
+        for (char c : w) QOR_FUZZ_REQUIRE(!(c >= 'A' && c <= 'Z'), "word %s not lower case", w.c_str());
+    }
+  } else {
+    QOR_FUZZ_REQUIRE(!error.empty(), "a refused table without a reason");
+  }
+
+  // Each line on its own.
+  for (const std::string& line : lines) {
+    const qorhost::InputLine l = qorhost::parse_input_line(line);
+    if (l.kind == qorhost::InputLine::Point)
+      QOR_FUZZ_REQUIRE(std::isfinite(l.xyz[0]) && std::isfinite(l.xyz[1]) && std::isfinite(l.xyz[2]),
+                       "point line '%s'", line.c_str());
+    if (l.kind == qorhost::InputLine::KeyIn) {
+      std::string rest;
+      if (qorhost::find_command(table, l.text, rest))
+        QOR_FUZZ_REQUIRE(rest.size() <= l.text.size() &&
+                             l.text.compare(l.text.size() - rest.size(), rest.size(), rest) == 0,
+                         "rest '%s' of '%s'", rest.c_str(), l.text.c_str());
+    }
+  }
+
+  // The lines through the host's waits, as the console serves them.
+  std::size_t next = 0;
+  qorhost::HostCore core([](const std::string&) {},
+                         [&](std::string& line) {
+                           if (next >= lines.size()) return false;
+                           line = lines[next++];
+                           // Another design file is always the private copy.
+                           if (qorhost::parse_input_line(line).kind == qorhost::InputLine::Design)
+                             line = ":design " + g_design;
+                           return true;
+                         },
+                         [](const std::string&) {});
+  core.interactive = (mode & 1) != 0;
+  QOR_FUZZ_REQUIRE(core.open_design(g_design, error), "sample design: %s", error.c_str());
+  core.load_command_table(table_path);
+  core.set_task_id("QOR132");
+  qorhost::HostHooks hooks;
+  int filter_calls = 0;
+  if (mode & 2)
+    hooks.filter = [&](input_rec& rec, const std::string& text) {
+      // Every third key-in is the program's: a coordinate key-in record.
+      if (++filter_calls % 3 != 0) return -1;
+      rec_set_i16(rec.bytes, 0, 550);
+      rec_set_i16(rec.bytes, 2, static_cast<std::int16_t>(60 + std::min<std::size_t>(text.size(), 300)));
+      return 0;
+    };
+  hooks.on_new_design = [] {};
+  for (int waits = 0; waits < 1000; ++waits) {
+    input_rec rec{};
+    char sender[16];
+    const bool top = ((mode >> 2) + waits) % 2 == 0;
+    const int r = core.wait(top, rec, sender, hooks);
+    if (r == qorhost::WAIT_END) break;
+    QOR_FUZZ_REQUIRE(r == INPUT_COMMAND || r == INPUT_DATA_POINT || r == INPUT_RESET ||
+                         r == INPUT_KEY_IN || r == INPUT_OTHER,
+                     "wait answered %d", r);
+    QOR_FUZZ_REQUIRE(std::memchr(sender, 0, sizeof sender) != nullptr, "sender not terminated");
+    const int len = rec_get_i16(rec.bytes, INPUT_REC_LEN_OFFSET);
+    QOR_FUZZ_REQUIRE(len >= 0 && len <= static_cast<int>(INPUT_REC_SIZE), "record length %d", len);
+    // A command that arrives while a command prompts goes back to the queue.
+    if (r == INPUT_COMMAND && (mode & 8)) {
+      QOR_FUZZ_REQUIRE(core.queue_input(rec.bytes, len > 0 ? len : 60) == 0 || len > 400,
+                       "queue refused a record of %d bytes", len);
+    }
+    QOR_FUZZ_REQUIRE(next <= lines.size(), "read past the lines");
+  }
+  return 0;
+}

@@ -1,0 +1,118 @@
+// Fuzz target: the console's side of the link, decoding and serving the
+// program's frames (requests, and answers to its callbacks) while input
+// lines drive its waits.
+//
+// Input: a mode byte, the input lines up to the first NUL, then the raw
+// byte stream the program sends (32-bit little-endian lengths and
+// payloads, as send_frame writes them).
+// Contracts: no frame, however malformed, makes the console read or write
+// outside its buffers or misbehave (AddressSanitizer and UBSan); it ends
+// when the stream ends.
+//
+// The console's request handling lives in its main file; it is compiled
+// here with its main renamed, so the target serves frames exactly as
+// qorhost does.
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fuzz/fuzz_util.h"
+#include "platform/host/host_core.h"
+#include "platform/host/link_protocol.h"
+
+#define main qorhost_console_main
+#include "platform/host/console/qorhost.cpp"
+#undef main
+
+namespace {
+
+std::string g_design;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string src = std::string(QOR_TEST_QORDIR) + "/../samples/sample_2d.dgn";
+  std::ifstream in(src, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  QOR_FUZZ_REQUIRE(!bytes.empty(), "cannot read %s", src.c_str());
+  g_design = qor_fuzz_write("design.dgn", bytes.data(), bytes.size());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  qor_fuzz_input in(data, size);
+  const auto mode = in.take<std::uint8_t>();
+  const std::string line_text = in.take_until('\0');
+  const std::string stream = in.rest();
+
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at <= line_text.size() && lines.size() < 100;) {
+    std::size_t end = line_text.find('\n', at);
+    if (end == std::string::npos) end = line_text.size();
+    lines.push_back(line_text.substr(at, end - at));
+    at = end + 1;
+  }
+
+  int fds[2];
+  QOR_FUZZ_REQUIRE(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0, "socketpair");
+  // The program's whole stream is written first, then its end shut: the
+  // console reads the end of the stream where a program would close the link.
+  for (std::size_t off = 0; off < stream.size();) {
+    const ssize_t w = ::send(fds[1], stream.data() + off, stream.size() - off, MSG_NOSIGNAL);
+    QOR_FUZZ_REQUIRE(w > 0, "stream does not fit the socket");
+    off += static_cast<std::size_t>(w);
+  }
+  ::shutdown(fds[1], SHUT_WR);
+  // What the console sends is read and dropped, so it never blocks.
+  std::thread drain([fd = fds[1]] {
+    char buf[4096];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+  });
+
+  std::size_t next = 0;
+  qorhost::HostCore core([](const std::string&) {},
+                         [&](std::string& line) {
+                           if (next >= lines.size()) return false;
+                           line = lines[next++];
+                           if (qorhost::parse_input_line(line).kind == qorhost::InputLine::Design)
+                             line = ":design " + g_design;
+                           return true;
+                         },
+                         [](const std::string&) {});
+  core.interactive = (mode & 1) != 0;
+  std::string error;
+  QOR_FUZZ_REQUIRE(core.open_design(g_design, error), "sample design: %s", error.c_str());
+  Session s;
+  s.fd = fds[0];
+  s.core = &core;
+  s.filter = (mode & 2) != 0;
+  s.on_exit = (mode & 4) != 0;
+  s.on_new_design = (mode & 8) != 0;
+
+  std::vector<unsigned char> frame;
+  while (!s.gone && qorlink::recv_frame(s.fd, frame)) {
+    Reader r(frame);
+    const std::uint16_t op = r.u16();
+    if (!handle_request(s, op, r)) break;
+  }
+  ::shutdown(fds[0], SHUT_RDWR);
+  drain.join();
+  ::close(fds[0]);
+  ::close(fds[1]);
+  return 0;
+}
