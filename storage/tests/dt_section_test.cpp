@@ -151,30 +151,8 @@ class DtSection : public pf_file_test {
     QORprimary = saved_primary_;
     pf_file_test::TearDown();
   }
-  // The caller's part of a save: open, replace the element, write the
-  // section, commit only a whole section.
-  qor_status write_file(const dt_rec& rec) {
-    TAB7K3_PF_open(path_.c_str());
-    TAB7K3_PF_delete_list(kElem);
-    TAB7K3_PF_create_elem(kElem, "dt", PF_ELEM_PARAMS);
-    qor_status st = 0;
-    QORwrite_dt_section(kElem, &rec, &st);
-    EXPECT_EQ(TAB7K3_PF_close(qor_ok(st) ? 1 : 0), PF_S_SUCCESS);
-    return st;
-  }
-  // The caller's part of a recall: open, read, close without commit.
-  qor_status read_file(dt_rec* rec) {
-    EXPECT_TRUE(qor_ok(TAB7K3_PF_open(path_.c_str())));
-    qor_status st = 0;
-    QORread_dt_section(kElem, rec, &st);
-    EXPECT_EQ(TAB7K3_PF_close(0), PF_S_SUCCESS);
-    return st;
-  }
-  // A hand-written section file: the given parameter lines as element kElem.
-  void hand_file(const std::string& params) {
-    write_whole_file(path_, "qor-pf\t1\nelement\t" + std::string(kElem) + "\tby hand\n" + params +
-                                "end\nend-of-file\n");
-  }
+  qor_status write_file(const dt_rec& rec) { return save_section(QORwrite_dt_section, rec); }
+  qor_status read_file(dt_rec* rec) { return recall_section(QORread_dt_section, kElem, rec); }
 
   shipped_units units_;
   cs_rec primary_{};
