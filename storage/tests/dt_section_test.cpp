@@ -286,7 +286,9 @@ TEST_F(DtSection, ReaderTextsReadBackAsTheSameDouble) {
         (slot == FMT_SLOT_DIS ? QORparse_distance : QORparse_angle)(text, &fmt, &back, &st);
         ASSERT_EQ(st, QOR_S_SUCCESS) << text;
         EXPECT_EQ(back, v) << text;
-        if (slot == FMT_SLOT_ANG) EXPECT_EQ(std::strchr(text, 'e'), nullptr) << text;
+        if (slot == FMT_SLOT_ANG) {
+          EXPECT_EQ(std::strchr(text, 'e'), nullptr) << text;
+        }
         if (std::strchr(text, ' ')) ++with_unit_word;
       }
     }
