@@ -24,6 +24,18 @@ namespace {
 using namespace cgpa;
 
 constexpr double kPoleTol = 1e-10;  // radians from a pole counted as the pole
+constexpr double kQuarterPi = kPi / 4;
+// pi and pi / 2 less their nearest doubles.
+constexpr double kPiLo = 1.2246467991473532e-16;
+constexpr double kHalfPiLo = 6.123233995736766e-17;
+
+// atanh(x) / x = sum x^2k / (2k + 1): 12 terms reach 1e-19 for |x| <= 0.15,
+// that is for e <= kSeriesEcc.
+constexpr double kSeriesEcc = 0.15;
+constexpr int kAtanhTerms = 12;
+constexpr double kAtanhSeries[kAtanhTerms] = {1.0,      1.0 / 3,  1.0 / 5,  1.0 / 7,
+                                              1.0 / 9,  1.0 / 11, 1.0 / 13, 1.0 / 15,
+                                              1.0 / 17, 1.0 / 19, 1.0 / 21, 1.0 / 23};
 
 // m = cos phi / W and t = exp(-psi) of a standard parallel.
 double m_of(double phi, double e) {
@@ -78,8 +90,9 @@ void CGlam_c(double ecc, double /*lon0*/, double lat0, double stp1, double stp2,
   *status = CG_S_SUCCESS;
 }
 
-void CGlam_f(double ecc, double lon0, double F, double n, double rho0, std::int32_t count,
-             const point_rec* in, point_rec* out, qor_status* status) {
+CG_POINT_LOOP void CGlam_f(double ecc, double lon0, double F, double n, double rho0,
+                           std::int32_t count, const point_rec* in, point_rec* out,
+                           qor_status* status) {
   if (bad_args(count, in, out, status)) return;
   if (!(std::fabs(n) > 1e-10 && std::fabs(n) <= 1)) {
     for (std::int32_t i = 0; i < count; ++i) fail_point(out[i]);
@@ -87,24 +100,88 @@ void CGlam_f(double ecc, double lon0, double F, double n, double rho0, std::int3
     return;
   }
   const double sgn = n > 0 ? 1.0 : -1.0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const double phi = in[i].y;
-    const double lam = wrap_pi(in[i].x - lon0);
-    if (!(std::fabs(phi) <= kHalfPi) || !std::isfinite(lam)) {
-      fail_point(out[i]);
-      *status = CG_E_PROJ_DOMAIN;
-      continue;
+  // e atanh(e sin phi) by its series where e <= kSeriesEcc, else the library.
+  const bool series = ecc <= kSeriesEcc;
+  // Blocks of points in separate arrays: the arithmetic loops vectorise
+  // across points, the library's log and exp run in their own loops. The
+  // whole block is read before any of it is written (in may be out).
+  constexpr int kB = 64;
+  alignas(64) double ph[kB], th[kB], q[kB], ea[kB];
+  unsigned char kind[kB];  // 0 a point, 1 the apex, 2 the opposite pole, 3 outside the domain
+  for (std::int32_t b0 = 0; b0 < count; b0 += kB) {
+    const int m = static_cast<int>(count - b0 < kB ? count - b0 : kB);
+    for (int k = 0; k < m; ++k) {
+      const double phi = in[b0 + k].y;
+      const double lam = wrap_pi(in[b0 + k].x - lon0);
+      const bool inside = std::fabs(phi) <= kHalfPi && std::isfinite(lam);
+      kind[k] = !inside                              ? 3
+                : sgn * phi < -(kHalfPi - kPoleTol)  ? 2
+                : sgn * phi >= kHalfPi - kPoleTol    ? 1
+                                                     : 0;
+      ph[k] = kind[k] == 0 ? phi : 0.0;
+      th[k] = kind[k] == 0 ? n * lam : 0.0;
     }
-    if (sgn * phi < -(kHalfPi - kPoleTol)) {  // the pole opposite the apex
-      fail_point(out[i]);
-      *status = CG_E_PROJ_SINGULAR;
-      continue;
+    // Isometric latitude psi = atanh(s) - e atanh(e s), s = sin phi, with
+    // atanh |s| = ln((1 + |s|) / cos phi); near the poles sin and cos come
+    // from the colatitude, so that cos phi keeps its relative precision.
+    for (int k = 0; k < m; ++k) {
+      const double aphi = std::fabs(ph[k]);
+      const bool polar = aphi > kQuarterPi;
+      const double arg = polar ? (kHalfPi - aphi) + kHalfPiLo : aphi;
+      double s1, c1;
+      sincos_half_pi(arg, s1, c1);
+      const double sa = polar ? c1 : s1, ca = polar ? s1 : c1;
+      q[k] = (1 + sa) / ca;
+      ea[k] = std::copysign(sa, ph[k]);
     }
-    double rho = 0;
-    if (sgn * phi < kHalfPi - kPoleTol) rho = F * std::exp(-n * isometric(std::sin(phi), ecc));
-    const double th = n * lam;
-    out[i].x = rho * std::sin(th);
-    out[i].y = rho0 - rho * std::cos(th);
+    for (int k = 0; k < m; ++k) q[k] = std::log(q[k]);
+    if (series) {
+      for (int k = 0; k < m; ++k) {
+        const double x = ecc * ea[k];
+        ea[k] = ecc * x * horner(kAtanhSeries, kAtanhTerms, x * x);
+      }
+    } else {
+      for (int k = 0; k < m; ++k) ea[k] = ecc * std::atanh(ecc * ea[k]);
+    }
+    // rho = F exp(-n psi), psi = sign(phi) ln(...) - e atanh(e s)
+    for (int k = 0; k < m; ++k) q[k] = -n * (std::copysign(q[k], ph[k]) - ea[k]);
+    for (int k = 0; k < m; ++k) q[k] = F * std::exp(q[k]);
+    // sin and cos of theta = n lam, |theta| <= pi: beyond pi / 2 from the
+    // supplementary angle, pi held in two parts.
+    for (int k = 0; k < m; ++k) {
+      const double t = th[k];
+      const bool far = std::fabs(t) > kHalfPi;
+      const double u = far ? (t - std::copysign(kPi, t)) - std::copysign(kPiLo, t) : t;
+      double su, cu;
+      sincos_half_pi(u, su, cu);
+      th[k] = far ? -su : su;
+      ph[k] = far ? -cu : cu;
+    }
+    for (int k = 0; k < m; ++k) {
+      point_rec& o = out[b0 + k];
+      switch (kind[k]) {
+        case 0:
+          o.x = q[k] * th[k];
+          o.y = rho0 - q[k] * ph[k];
+          if (!std::isfinite(o.x) || !std::isfinite(o.y)) {  // rho overflows
+            fail_point(o);
+            *status = CG_E_PROJ_DOMAIN;
+          }
+          break;
+        case 1:  // rho = 0
+          o.x = 0;
+          o.y = rho0;
+          break;
+        case 2:
+          fail_point(o);
+          *status = CG_E_PROJ_SINGULAR;
+          break;
+        default:
+          fail_point(o);
+          *status = CG_E_PROJ_DOMAIN;
+          break;
+      }
+    }
   }
 }
 
