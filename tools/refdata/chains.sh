@@ -20,9 +20,14 @@ row() {  # row <case> <dir> <command> <input>
   res=$(echo "$4" | sh -c "$3" | tr '\t' ' ' | awk '{print $1, $2, $3}')
   printf '%s|%s|%s|%s|%s\n' "$1" "$2" "$4" "$res" "$3"
 }
-points() {  # points <projection> <lon lat h|...>: projected inputs
-  echo "$2" | tr '|' '\n' | while read -r lon lat h; do
-    echo "$lon $lat" | proj -f %.6f $1 | awk -v h="$h" '{print $1, $2, h}'
+# rows <case> <fwd|inv> <command> <projection of the inputs> <lon lat h|...>:
+# one row per point, its input the point projected (cct -I for inv).
+rows() {
+  cmd=$3
+  [ "$2" = inv ] && cmd=$(echo "$3" | sed 's/^cct /cct -I /')
+  echo "$5" | tr '|' '\n' | while read -r lon lat h; do
+    p=$(echo "$lon $lat" | proj -f %.6f $4 | awk -v h="$h" '{print $1, $2, h}')
+    row "$1" "$2" "$cmd" "$p"
   done
 }
 
@@ -45,25 +50,11 @@ cgrid="cct -d 9 +proj=pipeline +step +inv $ctm +step +proj=hgridshift +grids=$gr
 
 {
   echo "# cct chains between projected systems: case|dir|E N h|E N h|command"
-  points "$mgi" "16.37 48.21 200|13.04 47.80 450|9.75 47.26 1200|14.29 46.62 500" | while read -r p; do
-    row bw_mgi fwd "$bw_mgi" "$p"
-  done
-  points "$utm33" "16.37 48.21 250|10.5 47.0 900" | while read -r p; do
-    row bw_mgi inv "$(echo "$bw_mgi" | sed 's/^cct /cct -I /')" "$p"
-  done
-  points "$rt90" "18.07 59.33 30|11.97 57.71 10|20.26 67.86 500|13.0 55.6 0" | while read -r p; do
-    row bw_rt90 fwd "$bw_rt90" "$p"
-  done
-  points "$utm33" "18.07 59.33 60|14.5 63.2 300" | while read -r p; do
-    row bw_rt90 inv "$(echo "$bw_rt90" | sed 's/^cct /cct -I /')" "$p"
-  done
-  points "+proj=utm +zone=14 +ellps=clrk66" "-99.5 39.0 300|-97.3 35.5 0|-101.8 44.1 1500" | while read -r p; do
-    row molodensky fwd "$mol" "$p"
-  done
-  points "$ctm" "-75.9 45.1 70|-74.6 45.8 0|-74.3 45.7 120" | while read -r p; do
-    row canada fwd "$cgrid" "$p"
-  done
-  points "+proj=utm +zone=18 +ellps=GRS80" "-75.5 45.4 0|-74.9 45.2 30" | while read -r p; do
-    row canada inv "$(echo "$cgrid" | sed 's/^cct /cct -I /')" "$p"
-  done
+  rows bw_mgi fwd "$bw_mgi" "$mgi" "16.37 48.21 200|13.04 47.80 450|9.75 47.26 1200|14.29 46.62 500"
+  rows bw_mgi inv "$bw_mgi" "$utm33" "16.37 48.21 250|10.5 47.0 900"
+  rows bw_rt90 fwd "$bw_rt90" "$rt90" "18.07 59.33 30|11.97 57.71 10|20.26 67.86 500|13.0 55.6 0"
+  rows bw_rt90 inv "$bw_rt90" "$utm33" "18.07 59.33 60|14.5 63.2 300"
+  rows molodensky fwd "$mol" "+proj=utm +zone=14 +ellps=clrk66" "-99.5 39.0 300|-97.3 35.5 0|-101.8 44.1 1500"
+  rows canada fwd "$cgrid" "$ctm" "-75.9 45.1 70|-74.6 45.8 0|-74.3 45.7 120"
+  rows canada inv "$cgrid" "+proj=utm +zone=18 +ellps=GRS80" "-75.5 45.4 0|-74.9 45.2 30"
 } > "$out/chains.txt"
