@@ -11,7 +11,10 @@
  *    active-file record names this design file; the seed-file path and the
  *    design-file name must fit their 260 bytes (refused, never cut); a seed
  *    file's notice wins over the units notice of its own element, which
- *    compares the seed's stored units with the design file's.
+ *    compares the seed's stored units with the design file's; a primary
+ *    from a seed file, or one whose design file's units changed since it
+ *    was stored, gets its design mapping built for the design file's units
+ *    (its stored one scales design coordinates by the old units).
  */
 #include "storage/live_load.h"
 
@@ -19,6 +22,7 @@
 #include <cstring>
 #include <span>
 
+#include "engine/proj_engine.h"
 #include "model/live_records.h"
 #include "model/uom.h"
 #include "platform/pf/pf.h"
@@ -134,6 +138,18 @@ void QORload_primary_cs(const char* design, cs_rec* primary, qor_status* status)
   if (!qor_ok(conv)) {
     *status = conv;
     return;
+  }
+  // The stored design mapping was made for other design units (the seed
+  // file's, or the units before the design file changed): build it for the
+  // design file's. A fitted (frozen) mapping and the legacy mapping of
+  // version 1 and below stay as stored.
+  if ((seed == QOR_W_FROM_SEED || conv == QOR_W_DGN_UNITS_CHANGED) && primary->version >= 2) {
+    qor_status calc = QOR_S_SUCCESS;
+    QORcalc_cs_constants(primary, QOR_CONST_PRIMARY, &calc);
+    if (!qor_ok(calc)) {
+      *status = calc;
+      return;
+    }
   }
   *status = first_notice({seed, conv, units});
 }

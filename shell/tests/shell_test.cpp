@@ -191,7 +191,8 @@ TEST_F(Shell, MissingDesignNameIsReportedAndStopsTheStartUp) {
 TEST_F(Shell, InputLoopServesCommandsAndShowsUnexpectedInput) {
   ASSERT_TRUE(QORstart_up(&st_));
   fake_host_input("qor readout ll");
-  fake_host_input(":point 10 20");
+  fake_host_input(":point 10 20");  // the readout's point (the sample's seed definitions)
+  fake_host_input(":reset");        // ends the readout
   fake_host_input("gibberish");
   std::vector<int> kinds;
   for (int k = QORserve_input(&st_); k != FAKE_HOST_END; k = QORserve_input(&st_))
@@ -199,10 +200,11 @@ TEST_F(Shell, InputLoopServesCommandsAndShowsUnexpectedInput) {
   EXPECT_EQ(kinds, (std::vector<int>{INPUT_COMMAND, INPUT_OTHER}));
   EXPECT_EQ(fake_host_field(6), "Unexpected input");
   const auto calls = fake_host_calls();
-  // The command was bracketed and finished; nothing was queued back.
+  // The command was bracketed and finished with the input kind that ended
+  // its wait (the reset); nothing was queued back.
   const auto begin = std::find(calls.begin(), calls.end(), "host_begin_command USER");
   ASSERT_NE(begin, calls.end());
-  EXPECT_EQ(*(begin + 1), "host_finish_command 13");
+  EXPECT_EQ(*(begin + 1), "host_finish_command 5");
   EXPECT_TRUE(fake_host_queued().empty());
 }
 
@@ -254,7 +256,7 @@ TEST_F(ShellDefinitions, StartUpLoadsTheDefinitionsAndShowsTheSeedNotice) {
   EXPECT_STREQ(QORactive_file, st_.design_name);
   const auto boxes = fake_host_boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "The design file holds no coordinate system; the primary comes from a seed file");
+  EXPECT_EQ(boxes[0].text, "No coordinate system stored; the primary is from a seed file");
 }
 
 TEST_F(ShellDefinitions, NewDesignHookLoadsTheDefinitionsAndShowsWhatIsNotPlainSuccess) {
@@ -274,7 +276,7 @@ TEST_F(ShellDefinitions, NewDesignHookLoadsTheDefinitionsAndShowsWhatIsNotPlainS
   const std::string dg = copy(std::string(QOR_TEST_SOURCE_DIR) + "/../storage/tests/data/dgn/dg_mn_2d.dgn", "dg.dgn");
   ASSERT_TRUE(fake_host_open_design(dg));
   EXPECT_EQ(QORon_new_design(), 0);
-  EXPECT_EQ(fake_host_field(6), "The design file holds no coordinate system; the primary comes from a seed file");
+  EXPECT_EQ(fake_host_field(6), "No coordinate system stored; the primary is from a seed file");
   EXPECT_EQ(QORprimary->cs_type, CS_TYPE_GEOGRAPHIC);
   EXPECT_EQ(std::string(QORactive_file), dg);
 

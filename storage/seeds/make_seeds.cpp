@@ -1,6 +1,8 @@
-/*  qor_make_seeds: writes the four seed files from the system's own records.
+/*  qor_make_seeds: writes the four seed files from the system's own records,
+ *  or the design files of the start-up transcripts.
  *
  *    qor_make_seeds QORDIR SEED_2D SEED_3D OUT_FOLDER
+ *    qor_make_seeds --fixtures QORDIR FIXTURE_FOLDER OUT_FOLDER
  *
  *  QORDIR gives the units tables and catalogues; SEED_2D and SEED_3D are the
  *  2-D and 3-D design files the seeds are copies of; OUT_FOLDER receives
@@ -13,14 +15,20 @@
 
 #include "model/live_records.h"
 #include "model/uom.h"
+#include "platform/pf/pf.h"
 #include "storage/seeds/seed_records.h"
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: qor_make_seeds QORDIR SEED_2D SEED_3D OUT_FOLDER\n");
+  const bool fixtures = argc == 5 && std::string(argv[1]) == "--fixtures";
+  if (argc != 5 && !(fixtures && argc == 5)) {
+    std::fprintf(stderr,
+                 "usage: qor_make_seeds QORDIR SEED_2D SEED_3D OUT_FOLDER\n"
+                 "       qor_make_seeds --fixtures QORDIR FIXTURE_FOLDER OUT_FOLDER\n");
     return 2;
   }
+  if (fixtures) ++argv;  // QORDIR, FIXTURE_FOLDER, OUT_FOLDER from argv[1]
   ::setenv("QORDIR", argv[1], 1);
+  TAB7K3_PF_init();
   static uom_rec units;
   qor_status st = 0;
   QORload_uom_tables_from((std::string(argv[1]) + "/cfg").c_str(), &units, &st);
@@ -29,6 +37,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   QORunits = &units;
+  if (fixtures) {
+    QORwrite_live_fixtures(argv[2], argv[3], &st);
+    if (!qor_ok(st)) {
+      std::fprintf(stderr, "qor_make_seeds: fixtures: status 0x%x\n", static_cast<unsigned>(st));
+      return 1;
+    }
+    return 0;
+  }
   struct Seed {
     const char* name;
     const char* design;

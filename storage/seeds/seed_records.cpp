@@ -18,6 +18,7 @@
 #include "model/catalogues.h"
 #include "model/cs_types.h"
 #include "model/fmt_unit.h"
+#include "model/origin_params.h"
 #include "model/projection_select.h"
 #include "model/uom.h"
 #include "platform/host/design_file.h"
@@ -49,8 +50,8 @@ bool step(qor_status s, qor_status* status) {
 }  // namespace
 
 void QORmake_seed_cs(bool geographic, bool is_3d, std::int16_t unit_code,
-                     std::int32_t sub_per_master, std::int32_t uor_per_sub, cs_rec* rec,
-                     qor_status* status) {
+                     std::int32_t sub_per_master, std::int32_t uor_per_sub, const char* zone,
+                     cs_rec* rec, qor_status* status) {
   std::memset(rec, 0, sizeof *rec);
   qor_status st = QOR_S_SUCCESS;
   for (const auto& f : kFormats) {
@@ -66,10 +67,17 @@ void QORmake_seed_cs(bool geographic, bool is_3d, std::int16_t unit_code,
   rec->fmt.dsply_hgt = is_3d ? 1 : 0;
   rec->dgn_hdr_info.is_3d = is_3d ? 1 : 0;
   rec->map_scale = 1.0;
-  QORset_datum(kDatumWgs84, rec, &st);
-  if (!step(st, status)) return;
+  // The projection first: the datum's dependents follow the cs_type.
   QORselect_projection(geographic ? CS_TYPE_GEOGRAPHIC : CS_TYPE_UTM, rec, &st);
   if (!step(st, status)) return;
+  QORset_datum(kDatumWgs84, rec, &st);
+  if (!step(st, status)) return;
+  if (zone != nullptr) {
+    char text[16] = {};
+    std::strncpy(text, zone, sizeof text - 1);
+    QORkey_in_zone(text, rec, &st);
+    if (!step(st, status)) return;
+  }
 
   // Its design: the units of the design the seed file is made for.
   double factor = 0.0;
@@ -105,7 +113,7 @@ void QORwrite_seed_file(const char* design_template, bool geographic, const char
     uor = 60000;
   }
   cs_rec rec;
-  QORmake_seed_cs(geographic, hdr.is_3d != 0, code, sub, uor, &rec, status);
+  QORmake_seed_cs(geographic, hdr.is_3d != 0, code, sub, uor, nullptr, &rec, status);
   if (!qor_ok(*status)) return;
   cs_elem e{};
   QORcs_to_elem(&rec, &e, status);
@@ -118,4 +126,49 @@ void QORwrite_seed_file(const char* design_template, bool geographic, const char
   }
   if (qorhost::design_append(out, e.bytes, sizeof e.bytes) != HOST_ELEM_DONE)
     *status = QOR_E_NOT_APPLICABLE;
+}
+
+namespace {
+
+struct Placed {
+  std::size_t at;
+  bool geographic;
+  const char* zone;
+};
+
+// A copy of `from` at `to` with each placed element written over the
+// 766-word element at its offset, its first word kept.
+qor_status place_elements(const std::string& from, const std::string& to, bool is_3d,
+                          std::initializer_list<Placed> placed) {
+  std::ifstream in(from, std::ios::binary);
+  std::vector<unsigned char> b(std::istreambuf_iterator<char>(in), {});
+  for (const Placed& p : placed) {
+    cs_rec rec;
+    qor_status st = QOR_S_SUCCESS;
+    QORmake_seed_cs(p.geographic, is_3d, 1, 1000, 10, p.zone, &rec, &st);
+    if (!qor_ok(st)) return st;
+    cs_elem e{};
+    QORcs_to_elem(&rec, &e, &st);
+    if (!qor_ok(st)) return st;
+    if (b.size() < p.at + CS_ELEM_SIZE || b[p.at + 2] != 0xfe || b[p.at + 3] != 0x02)
+      return QOR_E_NOT_APPLICABLE;  // not a 766-word placeholder there
+    std::memcpy(b.data() + p.at + 2, e.bytes + 2, CS_ELEM_SIZE - 2);
+  }
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  return out ? QOR_S_SUCCESS : QOR_E_NOT_APPLICABLE;
+}
+
+}  // namespace
+
+void QORwrite_live_fixtures(const char* fixture_dir, const char* out_dir, qor_status* status) {
+  const std::string in = std::string(fixture_dir) + "/", out = std::string(out_dir) + "/";
+  *status = place_elements(in + "cs56_pair_2d.dgn", out + "cs56_pair_2d.dgn", false,
+                           {{9182, false, "32"}, {10718, true, nullptr}});
+  if (!qor_ok(*status)) return;
+  *status = place_elements(in + "cs56_deleted_old_2d.dgn", out + "cs56_deleted_old_2d.dgn", false,
+                           {{9182, false, "16"}, {10718, false, "33"}});
+  if (!qor_ok(*status)) return;
+  *status = place_elements(in + "cs56_single_3d.dgn", out + "cs56_single_3d.dgn", true,
+                           {{2108, false, "31"}});
 }

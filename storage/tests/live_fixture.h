@@ -20,6 +20,7 @@
 #include "model/uom.h"
 #include "platform/host/design_io.h"
 #include "platform/host/fake_host.h"
+#include "platform/pf/pf.h"
 #include "storage/active_file.h"
 #include "storage/cs_elem.h"
 #include "storage/live_load.h"
@@ -69,14 +70,8 @@ inline cs_rec make_cs(bool geographic, bool is_3d, std::int16_t code, std::int32
                       std::int32_t uor, const char* zone = nullptr) {
   cs_rec r;
   qor_status st = 0;
-  QORmake_seed_cs(geographic, is_3d, code, sub, uor, &r, &st);
+  QORmake_seed_cs(geographic, is_3d, code, sub, uor, zone, &r, &st);
   EXPECT_TRUE(qor_ok(st)) << std::hex << st;
-  if (zone != nullptr) {
-    char text[64] = {};
-    std::strncpy(text, zone, sizeof text - 1);
-    QORkey_in_zone(text, &r, &st);
-    EXPECT_TRUE(qor_ok(st)) << std::hex << st;
-  }
   return r;
 }
 
@@ -110,10 +105,16 @@ class LiveTest : public ::testing::Test {
     unlink_records(key_);
     key_env_ = std::make_unique<env_scope>("TCBKEY", key_.c_str());
     seed_env_ = std::make_unique<env_scope>("TULM_SEED_FILE_DIR", nullptr);
+    qordir_env_ = std::make_unique<env_scope>("QORDIR", QOR_TEST_QORDIR);
     dir_ = fs::temp_directory_path() / ("qor_live_" + key_);
     fs::create_directories(dir_);
     fake_host_reset();
     QORreset_definitions_for_test();
+    TAB7K3_PF_init();
+    map();
+    qor_status st = 0;
+    QORload_uom_tables_from((std::string(QOR_TEST_QORDIR) + "/cfg").c_str(), QORunits, &st);
+    ASSERT_TRUE(qor_ok(st)) << QORuom_load_error();
   }
   void TearDown() override {
     qor_status st = 0;
@@ -129,7 +130,7 @@ class LiveTest : public ::testing::Test {
     fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write);
     return to.string();
   }
-  // The records mapped under this test's key (made by this process).
+  // The records mapped under this test's key.
   void map() {
     bool created = false;
     qor_status st = 0;
@@ -138,7 +139,7 @@ class LiveTest : public ::testing::Test {
   }
   std::string key_;
   fs::path dir_;
-  std::unique_ptr<env_scope> key_env_, seed_env_;
+  std::unique_ptr<env_scope> key_env_, seed_env_, qordir_env_;
 };
 
 // The cs56 fixtures' elements are at these offsets (fixtures.tsv).

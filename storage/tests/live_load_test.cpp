@@ -46,7 +46,6 @@ TEST_F(LiveLoad, TheDesignFilesOwnDefinitionsOrTheirFallbacks) {
       {"no element, 2-D in degrees: seed.npj", "dg_mn_2d.dgn", CS_TYPE_GEOGRAPHIC,
        CS_TYPE_GEOGRAPHIC, true, QOR_W_FROM_SEED},
   };
-  map();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     const std::string dgn = copy(c.fixture);
@@ -81,7 +80,6 @@ TEST_F(LiveLoad, TheDesignFilesOwnDefinitionsOrTheirFallbacks) {
 }
 
 TEST_F(LiveLoad, TheSeedFolderComesFromTheEnvironmentWithNoSeparatorAdded) {
-  map();
   // "<folder>/my-" + "seedz.prj": a geographic seed under the projected name.
   const std::string prefix = (dir_ / "my-").string();
   qor_status st = 0;
@@ -118,7 +116,6 @@ TEST_F(LiveLoad, TheSeedFolderComesFromTheEnvironmentWithNoSeparatorAdded) {
 }
 
 TEST_F(LiveLoad, AFailedLoadKeepsThePreviousSetAndEmptiesTheActiveFile) {
-  map();
   const std::string good = copy("cs56_pair_2d.dgn");
   put_elem(good, kPairFirst, elem_of(make_cs(false, false, 1, kSub, kUor)));
   put_elem(good, kPairSecond, elem_of(make_cs(true, false, 1, kSub, kUor)));
@@ -174,7 +171,6 @@ TEST_F(LiveLoad, AFailedLoadKeepsThePreviousSetAndEmptiesTheActiveFile) {
 }
 
 TEST_F(LiveLoad, NoticesOfAnUnreadableSecondaryAndAnIncompleteDatumModel) {
-  map();
   // A 766-word secondary that does not convert: a copy of the primary, told.
   const std::string bad_sec = copy("cs56_pair_2d.dgn", "bad_sec.dgn");
   put_elem(bad_sec, kPairFirst, elem_of(make_cs(false, false, 1, kSub, kUor, "32")));
@@ -253,6 +249,35 @@ TEST_F(LiveLoad, TheUnitsTablesAreReadOncePerProcess) {
   QORload_definitions(a.c_str(), &st);
   EXPECT_TRUE(qor_ok(st));
   EXPECT_EQ(QORunits->lin[0].factor, 1.5);
+}
+
+TEST_F(LiveLoad, ADefinitionStoredForOtherUnitsMapsTheDesignFilesUnits) {
+  // seed.prj was made in a design of feet (120 UORs a foot); these designs
+  // hold 10000 UORs a metre. And a primary stored for 1000 UORs a metre.
+  const std::string seeded = copy("m_mm_2d.dgn");
+  const std::string changed = copy("cs56_single_3d.dgn");
+  put_elem(changed, kSingle3d, elem_of(make_cs(false, true, 1, 1000, 1)));
+  struct Case {
+    const char* source;
+    std::string design;
+    qor_status status;
+  };
+  const Case cases[] = {
+      {"from the seed file", seeded, QOR_W_FROM_SEED},
+      {"units changed since stored", changed, QOR_W_DGN_UNITS_CHANGED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    qor_status st = 0;
+    QORload_definitions(c.design.c_str(), &st);
+    EXPECT_EQ(st, c.status) << std::hex << st;
+    EXPECT_EQ(QORprimary->uor_per_m, 10000.0);
+    // The false origin lies at its design position in this file's units.
+    EXPECT_DOUBLE_EQ(QORprimary->dgn_x0, 10000.0 * QORprimary->false_east);
+    // Plane coordinates (of the unit sphere) scale by UORs a metre times the radius.
+    EXPECT_DOUBLE_EQ(QORprimary->dgn_matrix[0] * QORprimary->dgn_matrix_inv[0], 1.0);
+    EXPECT_NEAR(QORprimary->dgn_matrix[0] / 10000.0, QORprimary->a, 1e-3 * QORprimary->a);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // new primary, never neither.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/proj_engine.h"
 #include "model/cs_types.h"
 #include "storage/elem_scan.h"
 #include "storage/tests/live_fixture.h"
@@ -57,6 +59,8 @@ TEST_F(LiveStore, WhatTheWritersStoreLoadsBack) {
   qor_status st = 0;
   QORkey_in_zone(zone, QORprimary, &st);
   ASSERT_TRUE(qor_ok(st));
+  QORcalc_cs_constants(QORprimary, QOR_CONST_PRIMARY, &st);
+  ASSERT_TRUE(qor_ok(st));
   std::strcpy(QORsecondary->description, "secondary stored");
   QORwrite_primary_cs_elem(QORprimary, &st);
   EXPECT_EQ(st, QOR_S_SUCCESS);
@@ -90,7 +94,6 @@ TEST_F(LiveStore, ADeleteAllStoreKeepsTheLiveSecondary) {
   const cs_elem se = elem_of(sec);
   host_write_design_element(0, 0, 0, se.bytes, &host);
   ASSERT_EQ(host, 0);
-  map();
   std::strcpy(QORactive_file, dgnnam.c_str());
   std::memcpy(QORsecondary, &sec, sizeof sec);
   cs_rec prim = make_cs(false, false, 1, kSub, kUor, "33");
@@ -144,6 +147,8 @@ TEST_F(LiveStore, AHostKilledWhileItStoresLeavesTheOldOrTheNewPrimary) {
   char zone[8] = "32";
   qor_status st = 0;
   QORkey_in_zone(zone, &next, &st);
+  ASSERT_TRUE(qor_ok(st));
+  QORcalc_cs_constants(&next, QOR_CONST_PRIMARY, &st);
   ASSERT_TRUE(qor_ok(st));
   const double old_lon0 = -93 * kDeg, new_lon0 = 9 * kDeg;
   const auto restore = [&] {

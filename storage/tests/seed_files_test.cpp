@@ -27,10 +27,7 @@ TEST_F(SeedFiles, TheShippedFilesAreWhatTheProgramMakesNow) {
       {"seedz.npj", "seed_3d.dgn", true, true},
       {"seedz.prj", "seed_3d.dgn", false, true},
   };
-  map();
   qor_status st = 0;
-  QORload_uom_tables_from((std::string(QOR_TEST_QORDIR) + "/cfg").c_str(), QORunits, &st);
-  ASSERT_TRUE(qor_ok(st));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string made = (dir_ / c.name).string();
@@ -51,6 +48,23 @@ TEST_F(SeedFiles, TheShippedFilesAreWhatTheProgramMakesNow) {
     EXPECT_EQ(r.datum_num, 1);
     EXPECT_EQ(r.dgn_hdr_info.is_3d, c.is_3d ? 1 : 0);
     EXPECT_EQ(r.version, 7);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeedFiles, TheStartUpTranscriptsDesignFilesAreWhatTheProgramMakesNow) {
+  qor_status st = 0;
+  QORwrite_live_fixtures(dgn_fixture("").c_str(), dir_.c_str(), &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  for (const char* name : {"cs56_pair_2d.dgn", "cs56_deleted_old_2d.dgn", "cs56_single_3d.dgn"}) {
+    SCOPED_TRACE(name);
+    const std::string shipped =
+        std::string(QOR_TEST_SOURCE_DIR) + "/../shell/tests/data/dgn/" + name;
+    EXPECT_TRUE(read_bytes((dir_ / name).string()) == read_bytes(shipped))
+        << shipped << " is not what the program makes now: rebuild with the target live_fixtures";
   }
 }
 
