@@ -19,6 +19,7 @@
 
 #include "engine/proj_engine.h"
 #include "model/cs_types.h"
+#include "platform/host/tests/kill_child.h"
 #include "storage/elem_scan.h"
 #include "storage/tests/live_fixture.h"
 
@@ -193,33 +194,16 @@ TEST_F(LiveStore, AHostKilledWhileItStoresLeavesTheOldOrTheNewPrimary) {
 
   // Killed at random moments of the store.
   restore();
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_TRUE(store());
-  const long took = std::chrono::duration_cast<std::chrono::microseconds>(
-                        std::chrono::steady_clock::now() - t0).count();
+  bool done = false;
+  const long took = killtest::time_of(store, &done);
+  ASSERT_TRUE(done);
   std::mt19937 rng(16);
   int olds = 0, news = 0;
   for (int run = 0; run < 200; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     restore();
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(ready[0]);
-      const char go = 1;
-      if (::write(ready[1], &go, 1) != 1) _exit(2);
-      _exit(store() ? 0 : 1);
-    }
-    ::close(ready[1]);
-    char go = 0;
-    ASSERT_EQ(::read(ready[0], &go, 1), 1);
-    ::close(ready[0]);
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(std::uniform_int_distribution<long>(0, took + took / 2)(rng)));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(killtest::run_killed_after(
+        store, std::uniform_int_distribution<long>(0, took + took / 2)(rng)));
     const double lon0 = stored_lon0(dgn);
     EXPECT_TRUE(old_or_new()) << lon0 / kDeg;
     olds += std::fabs(lon0 - old_lon0) < 1e-12;
