@@ -56,14 +56,15 @@ class line_file {
   line_file& operator=(const line_file&) = delete;
   bool is_open() const { return f_ != nullptr; }
   // The next line without its end; false at the end of the file. A line
-  // longer than max bytes comes back empty with too_long set.
-  bool next(std::string& line, std::size_t max, bool& too_long);
+  // longer than max bytes is passed over with the notice ORV_W_LINE_LONG.
+  bool next(std::string& line, std::size_t max);
   int line_number() const { return number_; }
   // Closes the file; false when the close failed.
   bool close();
 
  private:
   std::FILE* f_;
+  std::string path_;
   int number_ = 0;
 };
 std::string trim(const std::string& s);

@@ -178,13 +178,7 @@ qor_status read_products(cache& c) {
     ORVpost_msg(ORV_E_ENV_ASSIGN, "%s", "ORVPRD");
 
   std::string line;
-  bool too_long = false;
-  while (file.next(line, kLineMax, too_long)) {
-    if (too_long) {
-      ORVpost_msg(ORV_W_LINE_LONG, "%s%d%d", path.c_str(), file.line_number(),
-                  static_cast<int>(kLineMax));
-      continue;
-    }
+  while (file.next(line, kLineMax)) {
     prd_rec p;
     const parsed r = parse_line(line, path, file.line_number(), p);
     if (r == parsed::skipped) continue;

@@ -149,12 +149,7 @@ qor_status read_colon_table(const char* path, int ncols, colon_table& out, qor_s
   };
   if (!grow(kTableStep)) return no_memory();
   std::string line;
-  bool too_long = false;
-  while (file.next(line, kTableLineMax, too_long)) {
-    if (too_long) {
-      ORVpost_msg(ORV_W_LINE_LONG, "%s%d%d", path, file.line_number(), static_cast<int>(kTableLineMax));
-      continue;
-    }
+  while (file.next(line, kTableLineMax)) {
     const std::string s = orv::trim(line);
     std::string fields[3];
     const std::size_t c1 = s.find(':');
@@ -280,13 +275,7 @@ extern "C" qor_status ORVload_prj_def(qor_status* st) {
   };
   block_kind block = NO_BLOCK;
   std::string line;
-  bool too_long = false;
-  while (file.next(line, kLineMax, too_long)) {
-    if (too_long) {
-      ORVpost_msg(ORV_W_LINE_LONG, "%s%d%d", path.c_str(), file.line_number(),
-                  static_cast<int>(kLineMax));
-      continue;
-    }
+  while (file.next(line, kLineMax)) {
     const auto value_of = [&line](const char* key) { return orv::trim(line.substr(std::strlen(key))); };
     if (starts_with(line, "SCHEMA:")) {
       block = NO_BLOCK;
@@ -455,13 +444,7 @@ qor_status ORVget_schema_kind(const char* path, std::int16_t* kind, qor_status* 
   }
   char schema[ORV_SCHEMA_MAX + 1] = "", admin[ORV_SCHEMA_MAX + 1] = "";
   std::string line;
-  bool too_long = false;
-  while (file.next(line, kQueryLineMax, too_long)) {
-    if (too_long) {
-      ORVpost_msg(ORV_W_LINE_LONG, "%s%d%d", buf.data(), file.line_number(),
-                  static_cast<int>(kQueryLineMax));
-      continue;
-    }
+  while (file.next(line, kQueryLineMax)) {
     const bool is_schema = starts_with(line, "SCHEMA:"), is_admin = starts_with(line, "ADMIN:");
     if (!is_schema && !is_admin) continue;
     const std::string word = orv::first_word(line.substr(is_schema ? 7 : 6));

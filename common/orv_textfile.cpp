@@ -9,32 +9,38 @@
 #include <cstring>
 #include <string>
 
+#include "common/orv.h"
 #include "common/orv_internal.h"
 
 namespace orv {
 
-line_file::line_file(const char* path) : f_(path != nullptr ? std::fopen(path, "r") : nullptr) {}
+line_file::line_file(const char* path)
+    : f_(path != nullptr ? std::fopen(path, "r") : nullptr), path_(path != nullptr ? path : "") {}
 
 line_file::~line_file() {
   if (f_ != nullptr) std::fclose(f_);
 }
 
-bool line_file::next(std::string& line, std::size_t max, bool& too_long) {
-  line.clear();
-  too_long = false;
-  if (f_ == nullptr) return false;
-  int c = std::fgetc(f_);
-  if (c == EOF) return false;
-  ++number_;
-  for (; c != EOF && c != '\n'; c = std::fgetc(f_)) {
-    if (line.size() < max)
-      line.push_back(static_cast<char>(c));
-    else
-      too_long = true;
+bool line_file::next(std::string& line, std::size_t max) {
+  for (;;) {
+    line.clear();
+    if (f_ == nullptr) return false;
+    int c = std::fgetc(f_);
+    if (c == EOF) return false;
+    ++number_;
+    bool too_long = false;
+    for (; c != EOF && c != '\n'; c = std::fgetc(f_)) {
+      if (line.size() < max)
+        line.push_back(static_cast<char>(c));
+      else
+        too_long = true;
+    }
+    if (!too_long) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    ORVpost_msg(ORV_W_LINE_LONG, "%s%d%d", path_.c_str(), number_, static_cast<int>(max));
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (too_long) line.clear();
-  return true;
 }
 
 bool line_file::close() {
