@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "common/orv_palette.h"
 #include "qor/status_orv.h"
 
 // ---- Start-up, exit and memory -------------------------------------------
@@ -148,3 +149,76 @@ qor_status ORVshow_msg_box(const msg_disp_opts_rec* opts, const char* text, qor_
 // OK/Cancel: ORV_S_SUCCESS for OK, ORV_E_CANCELLED for Cancel.
 qor_status ORVask_ok_cancel(const msg_disp_opts_rec* opts, const char* text, qor_status* st);
 std::int16_t ORVget_log_box_flag();
+
+// ---- Paths and file names --------------------------------------------------
+
+inline constexpr std::size_t ORV_PATH_MAX = 128;  // characters of a path
+inline constexpr std::size_t ORV_NAME_MAX = 64;   // characters of a file name, at most
+
+// The normalised form of path into out (size bytes; out may be path):
+// environment variables ($NAME, $(NAME), %NAME%) expanded, '\' turned into
+// '/' (types 0, 1, 2, 4, 5), runs of '/' collapsed. Returns out, or null with
+// the reason posted: ORV_E_PATH_TOO_LONG (over 128 characters or over size),
+// ORV_E_NORMALIZE (variables nested over 8 deep), ORV_E_NOT_CONVERTIBLE.
+char* ORVnormalize_path(int type, const char* path, char* out, std::size_t size, qor_status* st);
+// 1 when the last component of path is a legal file name on its volume,
+// else 0 with the reason posted.
+int ORVcheck_file_name(const char* path, qor_status* st);
+// 1 when path (at most 128 characters) and its last component are within
+// the limits of a volume with that file system and longest component.
+int ORVcheck_name_length(const char* path, const char* fs_name, std::uint32_t longest,
+                         qor_status* st);
+// The volume facts of the volume that holds path (null: the current folder):
+// file-system name (fs_size bytes), longest name component, flags.
+qor_status ORVget_volume_info(const char* path, char* fs_name, std::size_t fs_size,
+                              std::uint32_t* longest, std::uint32_t* flags, qor_status* st);
+// path (size bytes) becomes the full normalised path of a file that may be
+// written; a bare name goes to ACTIVEPROJECT/subfolder (created when missing)
+// or the current folder. Returns path with ORV_S_SUCCESS, or ORV_S_FILE_EXISTS
+// (not posted) when the file exists; null on failure.
+char* ORVresolve_out_file(char* path, std::size_t size, const char* subfolder, const char* ext,
+                          qor_status* st);
+// Like ORVresolve_out_file for a file that must exist (ORV_E_NOT_FOUND):
+// a bare name is looked for in ACTIVEPROJECT/subfolder, then the current folder.
+char* ORVlocate_file(char* path, std::size_t size, const char* subfolder, const char* ext,
+                     qor_status* st);
+
+// ---- Display start-up and colour palette -----------------------------------
+
+inline constexpr int ORV_DISPLAY_STANDALONE = 1;
+inline constexpr int ORV_DISPLAY_HOST = 2;
+inline constexpr std::size_t ORV_APP_DIR_MAX = 127;
+
+// Prepares the forms library once per process (host input state, exit
+// handler, forms system, forms and symbol folders of the ';'-separated
+// folder list, application folder and icon), then on every call the colours:
+// beside the host (type 2) the host's colour table, stand-alone (type 1) a
+// palette of the library's own from palette_file or the default table.
+qor_status ORVinit_display(const char* folders, void* ignored, int type, const char* palette_file,
+                           qor_status* st);
+void ORVset_display_type(int type);
+int ORVget_display_type();
+const char* ORVget_app_dir();
+void ORVset_app_dir(const char* folder);  // at most 127 characters, else not stored
+// Hands the existing forms/<size> and sym folders of the list to the forms library.
+void ORVset_forms_paths(const char* folders);
+// The existing folders of the list joined with sub, ';'-separated, into out
+// (size bytes; a folder that does not fit is left out). Returns their count.
+int ORVjoin_existing_dirs(char* out, std::size_t size, int* count, const char* folders,
+                          const char* sub);
+// The next folder of the list at *cursor joined with sub into out; 1 done,
+// -1 too long (left out), 0 at the end of the list.
+int ORVnext_dir_in_list(const char** cursor, const char* sub, char* out, std::size_t size);
+// Exit handler: ends host input when the display type is 2.
+void ORVclose_host_at_exit();
+// Stores colour list 0 or 1 (else -1); the first call installs the colour hook.
+int ORVset_forms_color_list(int list, const std::int32_t values[ORV_COLORS]);
+// The forms library's colour hook: 9000 + n is entry n of the screen's list.
+int ORVmap_forms_color(int screen, int color);
+// Host notifications: the palette (256 entries of red, green, blue, flags)
+// and the palette indices of a colour list (low 16 bits, signed).
+qor_status ORVon_host_palette(void* ignored, const std::uint32_t values[ORV_COLORS]);
+int ORVon_host_color_table(int list, void* ignored, const std::int32_t indices[ORV_COLORS]);
+// Without a window: keeps a copy of *holder. With a window: hands a copy of
+// the kept palette back in *holder (released by the caller with ORVfree).
+qor_status ORVset_display_palette(const void* window, orv_log_palette** holder, qor_status* st);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/orv.h"
 
@@ -26,6 +27,24 @@ bool format_text(qor_status code, std::string& out, const char* types, ...);
 // The line ORVpost_msg would push for code and its arguments, without pushing
 // it: the formatted text, or the replacement line; false when neither exists.
 bool post_line(qor_status code, std::string& out, const char* types, ...);
+
+// Whole-text conversions through the locale; false when the text does not
+// convert (bad_at: the byte offset of the first character that does not).
+bool widen(const char* s, std::wstring& out, std::size_t* bad_at = nullptr);
+bool narrow(const wchar_t* w, std::string& out);
+
+// ORVcheck_file_name's rules for a volume with these facts.
+int check_file_name_on(const char* path, const char* fs_name, std::uint32_t longest,
+                       qor_status* st);
+
+// The first image of an icon file's data; false when the data holds none.
+struct icon_image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> bytes;
+};
+bool read_first_icon(const unsigned char* data, std::size_t size, icon_image& out);
+// Forgets the display start-up (first-call flag, folders, colours), for tests.
+void reset_display();
 
 // Set while a stack operation changes the slots, so that the signal path does
 // not read a half-moved stack.

@@ -29,37 +29,6 @@ int decode(const char* s, std::size_t max, wchar_t* wc) {
   return static_cast<int>(r);
 }
 
-// Wide copy of a whole text; false when it does not convert (bad_at: byte offset).
-bool widen(const char* s, std::wstring& out, std::size_t* bad_at = nullptr) {
-  out.clear();
-  const std::size_t len = std::strlen(s);
-  std::size_t i = 0;
-  std::mbstate_t state{};
-  while (i < len) {
-    wchar_t wc = 0;
-    const std::size_t r = std::mbrtowc(&wc, s + i, len - i, &state);
-    if (r == static_cast<std::size_t>(-1) || r == static_cast<std::size_t>(-2) || r == 0) {
-      if (bad_at) *bad_at = i;
-      return false;
-    }
-    out.push_back(wc);
-    i += r;
-  }
-  return true;
-}
-
-bool narrow(const wchar_t* w, std::string& out) {
-  out.clear();
-  std::mbstate_t state{};
-  char buf[MB_LEN_MAX];
-  for (; *w != L'\0'; ++w) {
-    const std::size_t r = std::wcrtomb(buf, *w, &state);
-    if (r == static_cast<std::size_t>(-1)) return false;
-    out.append(buf, r);
-  }
-  return true;
-}
-
 qor_status post_not_convertible(std::size_t at) {
   const std::string what = "byte " + std::to_string(at);
   ORVpost_msg(ORV_E_NOT_CONVERTIBLE, "%s", what.c_str());
@@ -93,6 +62,40 @@ int sign_of(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 }  // namespace
 
+namespace orv {
+
+bool widen(const char* s, std::wstring& out, std::size_t* bad_at) {
+  out.clear();
+  const std::size_t len = std::strlen(s);
+  std::size_t i = 0;
+  std::mbstate_t state{};
+  while (i < len) {
+    wchar_t wc = 0;
+    const std::size_t r = std::mbrtowc(&wc, s + i, len - i, &state);
+    if (r == static_cast<std::size_t>(-1) || r == static_cast<std::size_t>(-2) || r == 0) {
+      if (bad_at) *bad_at = i;
+      return false;
+    }
+    out.push_back(wc);
+    i += r;
+  }
+  return true;
+}
+
+bool narrow(const wchar_t* w, std::string& out) {
+  out.clear();
+  std::mbstate_t state{};
+  char buf[MB_LEN_MAX];
+  for (; *w != L'\0'; ++w) {
+    const std::size_t r = std::wcrtomb(buf, *w, &state);
+    if (r == static_cast<std::size_t>(-1)) return false;
+    out.append(buf, r);
+  }
+  return true;
+}
+
+}  // namespace orv
+
 qor_status ORVmb_to_wide_alloc(const char* text, wchar_t** out, qor_status* st) {
   qor_status s = ORV_S_SUCCESS;
   try {
@@ -103,7 +106,7 @@ qor_status ORVmb_to_wide_alloc(const char* text, wchar_t** out, qor_status* st) 
       *out = nullptr;
       std::wstring w;
       std::size_t bad = 0;
-      if (!widen(text, w, &bad)) {
+      if (!orv::widen(text, w, &bad)) {
         s = post_not_convertible(bad);
       } else {
         auto* p = static_cast<wchar_t*>(ORVmalloc((w.size() + 1) * sizeof(wchar_t)));
@@ -133,7 +136,7 @@ qor_status ORVwide_to_mb_alloc(const wchar_t* text, char** out, qor_status* st) 
     } else {
       *out = nullptr;
       std::string m;
-      if (!narrow(text, m)) {
+      if (!orv::narrow(text, m)) {
         ORVpost_msg(ORV_E_NOT_CONVERTIBLE, "%s", "wide text");
         s = ORV_E_NOT_CONVERTIBLE;
       } else {
@@ -196,11 +199,11 @@ int ORVmb_strcmp(const char* a, const char* b) {
   if (a == nullptr && b == nullptr) return 0;
   try {
     std::wstring wa, wb;
-    if (a == nullptr || !widen(a, wa)) {
+    if (a == nullptr || !orv::widen(a, wa)) {
       conversion_failed();
       return -1;
     }
-    if (b == nullptr || !widen(b, wb)) {
+    if (b == nullptr || !orv::widen(b, wb)) {
       conversion_failed();
       return 1;
     }
@@ -216,12 +219,12 @@ int ORVmb_strncmp(const char* a, const char* b, std::size_t n) {
   try {
     const long la = a == nullptr ? -1 : aligned_prefix(a, n);
     std::wstring wa, wb;
-    if (la < 0 || !widen(std::string(a, static_cast<std::size_t>(la)).c_str(), wa)) {
+    if (la < 0 || !orv::widen(std::string(a, static_cast<std::size_t>(la)).c_str(), wa)) {
       conversion_failed();
       return -1;
     }
     const long lb = b == nullptr ? -1 : aligned_prefix(b, n);
-    if (lb < 0 || !widen(std::string(b, static_cast<std::size_t>(lb)).c_str(), wb)) {
+    if (lb < 0 || !orv::widen(std::string(b, static_cast<std::size_t>(lb)).c_str(), wb)) {
       conversion_failed();
       return 1;
     }
@@ -268,7 +271,7 @@ std::size_t ORVmb_strcspn(const char* text, const char* set) {
   if (text == nullptr || set == nullptr) return 0;
   try {
     std::wstring wset;
-    if (!widen(set, wset)) {
+    if (!orv::widen(set, wset)) {
       conversion_failed();
       return 0;
     }

@@ -4,9 +4,9 @@
  *
  *  Every lookup opens the catalogue, works on one table and closes it
  *  without commit, also after a failure; a failed close has its own status
- *  whatever the lookup gave. The parameter-file library has one current
- *  file, so these routines must not run while the caller holds a parameter
- *  file open (the open is refused and reported as "could not be opened").
+ *  whatever the lookup gave. The catalogue is the parameter-file library's
+ *  current file only from that open to that close: a file the caller holds
+ *  open (a section being written or read) is current again afterwards.
  *  A catalogue file that is missing counts as one that could not be opened.
  *
  *  Statuses (status_model.h): QOR_E_NO_QORDIR before anything is opened;

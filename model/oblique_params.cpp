@@ -9,8 +9,11 @@
  *              refused when it lies on the other point's meridian or on its
  *              antimeridian however the longitude is written (the
  *              difference is taken modulo 2 pi). Turning a local space
- *              system into the two-point form puts the record back when its
- *              second point cannot be computed. A refused Chamberlin
+ *              system into the two-point form computes its second point on a
+ *              copy of the record whose derived constants are computed first
+ *              (a freshly selected record has none, and the inverse would
+ *              put point 2 on point 1), and puts the record back when that
+ *              point cannot be computed. A refused Chamberlin
  *              recompute puts the whole record back (the library writes its
  *              results into the record as the callback needs them).
  *  Accuracy:   values pass unchanged; the derived values are the library's.
@@ -608,17 +611,23 @@ qor_status store_input_type(double value, cs_rec* rec) {
       d.in_type = 1;
       qor_status st = lsr_recompute(rec, d);
       if (!qor_ok(st)) return st;
+      // Point 2 through the inverse, which needs the derived constants of the
+      // whole record (plane scaling, record version) that only the constants
+      // routine sets: computed on a copy, so that a freshly selected record
+      // gets its true second point and the record keeps its other fields.
+      cs_rec work = *rec;
+      QORcalc_cs_constants(&work, QOR_CONST_SECONDARY, &st);
+      point_rec p{100000.0, 0.0, 0.0};
+      if (qor_ok(st)) QORenh_to_llh(&work, 1, &p, &p, &st);
+      if (!qor_ok(st)) {
+        *rec = saved;  // no two-point form with a stale second point
+        return st;
+      }
       cs_tp_lsr& t = rec->type_prm.lsr;
       t.lsr_in_type = 2;
       t.lonP1 = rec->lon0;
       t.latP1 = rec->lat0;
       t.h1 = t.h0;
-      point_rec p{100000.0, 0.0, 0.0};
-      QORenh_to_llh(rec, 1, &p, &p, &st);
-      if (!qor_ok(st)) {
-        *rec = saved;  // no two-point form with a stale second point
-        return st;
-      }
       t.lonP2 = p.x;
       t.latP2 = p.y;
       t.h2 = p.z;

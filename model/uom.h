@@ -27,18 +27,20 @@ inline constexpr std::int16_t UOM_BY_NAME = 1;
 // Fills rec from the unit files of the configuration folder (QORget_cfg_dir).
 void QORload_uom_tables(uom_rec* rec, qor_status* status);
 
-// Fills rec from the unit files of folder (with or without a trailing '/').
-// Each line is "<name> <factor>" (white space between; blank lines and lines
-// starting with '#' are skipped). The whole set is read before rec is
-// touched: on any failure rec stays exactly as it was and
-// QORuom_load_error() names the file and line. Failures: QOR_E_UOM_OPEN,
-// QOR_E_UOM_BAD_LINE, QOR_E_UOM_BAD_FACTOR, QOR_E_UOM_DUPLICATE,
-// QOR_E_UOM_TOO_MANY. A table that holds exactly its maximum answers its
-// warning (QOR_W_UOM_*_FULL, the last one met) and is used.
+// Fills rec from the unit files of folder (with or without a trailing '/'),
+// each file on its own. Each line is "<name> <factor>" (white space between;
+// blank lines and lines whose first word starts with '#' are skipped). A
+// file that cannot be opened or read leaves its table (rows and count) as it
+// was and makes the status QOR_E_UOM_OPEN; the next file is read. A line
+// that is not a name and a factor above 0 is skipped. A table that reaches
+// its maximum (40, 30, 20, 20 rows) stops reading its file with its warning
+// QOR_W_UOM_*_FULL, also when the file holds exactly the maximum. Status:
+// the last failure or warning met, else QOR_S_SUCCESS.
 void QORload_uom_tables_from(const char* folder, uom_rec* rec, qor_status* status);
 
-// "file:line: reason" of the last failed load of this thread, "" after a
-// successful one.
+// The notices of the last load of this thread, one "file:line: reason" line
+// (or "file: reason" for a file that cannot be opened) per skipped line or
+// file; "" when nothing was skipped.
 const char* QORuom_load_error();
 
 // mode UOM_BY_NAME: finds the row named name (NUL-terminated) and gives its

@@ -1,15 +1,26 @@
 /*  Units-of-measure tables: loading the unit files and the lookups.
  *
- *  Source: the program's own units tables, four text files "<name> <factor>".
- *  Deviations: the files are checked line by line and loaded all or nothing.
- *    A line that is not a name and a factor, a factor that is not finite and
- *    positive, a name given twice in one file or more rows than the table
- *    holds refuses the whole load with a status and a "file:line" diagnostic,
- *    where a plain "%s %lf" reader would skip the line or stop quietly and
- *    leave a table that silently lacks units; a missing file likewise leaves
- *    the record untouched instead of loading the other tables. Factors are
- *    read with std::from_chars, which rounds like "%lf" in the C locale
- *    whatever locale the process runs in.
+ *  Source: the program's own units tables, four text files of lines
+ *  "<name> <factor>", read in the order linear, angular, area, volume.
+ *  Each file on its own: a file that cannot be opened is skipped (status
+ *  QOR_E_UOM_OPEN, that table as it was); every line that yields a name and a
+ *  factor is the next row; a table that reaches its maximum stops its file
+ *  with the table's warning (also when the file holds exactly the maximum).
+ *  The status is the last failure or warning met, else success.
+ *  Deviations:
+ *   - Every line that is skipped gets a "file:line: reason" notice
+ *     (QORuom_load_error), where a plain "%s %lf" reader skips it silently.
+ *   - Lines of the "%s %lf" reader that would make a row but are no unit are
+ *     skipped with a notice too: a factor that is not a finite number above 0
+ *     (it would divide by zero or turn units inside out), a name longer than
+ *     15 characters (it does not fit the row), a line longer than 254
+ *     characters (a fixed-buffer reader would read its pieces as lines) or
+ *     holding a NUL. Lines whose first word starts with '#' are comments and
+ *     skipped without a notice.
+ *   - A read error ends that file: its table stays as it was, QOR_E_UOM_OPEN.
+ *   Factors are read with std::from_chars, which rounds like "%lf" in the C
+ *   locale whatever locale the process runs in; as with "%lf", text after
+ *   the number is not looked at.
  *  Domain: lines of at most 254 characters, names of at most 15.
  */
 #include <algorithm>
@@ -27,7 +38,7 @@
 
 namespace {
 
-thread_local std::string g_load_error;
+thread_local std::string g_notices;
 
 struct table_def {
   const char* file;
@@ -50,64 +61,75 @@ constexpr table_def kTables[] = {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-qor_status fail(const std::string& path, long line, qor_status code, const char* reason) {
-  g_load_error = line > 0 ? path + ":" + std::to_string(line) + ": " + reason
-                         : path + ": " + reason;
-  return code;
+void notice(const std::string& path, long line, const std::string& reason) {
+  g_notices += line > 0 ? path + ":" + std::to_string(line) + ": " + reason + "\n"
+                        : path + ": " + reason + "\n";
 }
 
-// Parses one line (no end of line). Returns success with *is_row false for
-// blank and comment lines.
-qor_status parse_line(std::string_view text, const std::string& path, long line_no, bool* is_row,
-                      std::string_view* name, double* factor) {
-  *is_row = false;
+// Parses one line (no end of line) as "%s %lf" would. A row: true with its
+// name and factor. Not a row: false with *why the notice ("" for blank and
+// comment lines, which get none).
+bool parse_line(std::string_view text, std::string_view* name, double* factor, const char** why) {
+  *why = "";
   std::size_t i = 0;
   while (i < text.size() && is_blank(text[i])) ++i;
-  if (i == text.size() || text[i] == '#') return QOR_S_SUCCESS;
-  std::size_t n0 = i;
+  if (i == text.size() || text[i] == '#') return false;
+  const std::size_t n0 = i;
   while (i < text.size() && !is_blank(text[i])) ++i;
   *name = text.substr(n0, i - n0);
-  if (name->size() > UOM_NAME_SIZE - 1)
-    return fail(path, line_no, QOR_E_UOM_BAD_LINE, "unit name longer than 15 characters");
   while (i < text.size() && is_blank(text[i])) ++i;
-  if (i == text.size()) return fail(path, line_no, QOR_E_UOM_BAD_LINE, "no factor after the name");
+  if (i == text.size()) {
+    *why = "no factor after the name; line skipped";
+    return false;
+  }
   const char* first = text.data() + i;
   const char* last = text.data() + text.size();
-  if (*first == '+') ++first;
+  if (*first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+') ++first;
   double v = 0.0;
   auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range)
-    return fail(path, line_no, QOR_E_UOM_BAD_FACTOR, "factor out of the range of a double");
-  if (ec != std::errc() || end == first)
-    return fail(path, line_no, QOR_E_UOM_BAD_LINE, "factor is not a number");
-  for (const char* p = end; p < last; ++p)
-    if (!is_blank(*p)) return fail(path, line_no, QOR_E_UOM_BAD_LINE, "text after the factor");
-  if (!std::isfinite(v) || !(v > 0.0))
-    return fail(path, line_no, QOR_E_UOM_BAD_FACTOR, "factor is not a finite number above 0");
+  if (ec == std::errc::result_out_of_range) {
+    *why = "factor out of the range of a double; line skipped";
+    return false;
+  }
+  if (ec != std::errc() || end == first) {
+    *why = "factor is not a number; line skipped";
+    return false;
+  }
+  if (!std::isfinite(v) || !(v > 0.0)) {
+    *why = "factor is not a finite number above 0; line skipped";
+    return false;
+  }
+  if (name->size() > UOM_NAME_SIZE - 1) {
+    *why = "unit name longer than 15 characters; line skipped";
+    return false;
+  }
   *factor = v;
-  *is_row = true;
-  return QOR_S_SUCCESS;
+  return true;
 }
 
 struct file_closer {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Reads one table into rec. Returns a failure, a table-full warning or success.
+// Reads one table into rec: success, the table-full warning, or
+// QOR_E_UOM_OPEN with the table as it was.
 qor_status load_table(const std::string& folder, const table_def& t, uom_rec& rec) {
   std::string path = folder;
   if (!path.empty() && path.back() != '/') path += '/';
   path += t.file;
   std::unique_ptr<std::FILE, file_closer> f(std::fopen(path.c_str(), "rb"));
-  if (!f)
-    return fail(path, 0, QOR_E_UOM_OPEN, (std::string("cannot open: ") + std::strerror(errno)).c_str());
-
-  uom_entry* rows = t.rows(rec);
+  if (!f) {
+    notice(path, 0, std::string("cannot open: ") + std::strerror(errno) + "; table not loaded");
+    return QOR_E_UOM_OPEN;
+  }
+  uom_entry rows[UOM_LIN_MAX] = {};  // the largest table
+  static_assert(UOM_LIN_MAX >= UOM_ANG_MAX && UOM_LIN_MAX >= UOM_AREA_MAX &&
+                UOM_LIN_MAX >= UOM_VOL_MAX);
   std::int32_t count = 0;
   std::string line;
   long line_no = 0;
   bool eof = false;
-  while (!eof) {
+  while (!eof && count < t.max_rows) {
     line.clear();
     int c;
     while ((c = std::fgetc(f.get())) != EOF && c != '\n') {
@@ -115,34 +137,35 @@ qor_status load_table(const std::string& folder, const table_def& t, uom_rec& re
       line.push_back(static_cast<char>(c));                                    // one extra only
     }
     if (c == EOF) {
-      if (std::ferror(f.get())) return fail(path, line_no + 1, QOR_E_UOM_OPEN, "read error");
+      if (std::ferror(f.get())) {
+        notice(path, line_no + 1, "read error; table not loaded");
+        return QOR_E_UOM_OPEN;
+      }
       eof = true;
       if (line.empty()) break;
     }
     ++line_no;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > static_cast<std::size_t>(UOM_LINE_MAX))
-      return fail(path, line_no, QOR_E_UOM_BAD_LINE, "line longer than 254 characters");
-    if (line.find('\0') != std::string::npos)
-      return fail(path, line_no, QOR_E_UOM_BAD_LINE, "NUL character in the line");
-    bool is_row = false;
+    if (line.size() > static_cast<std::size_t>(UOM_LINE_MAX)) {
+      notice(path, line_no, "line longer than 254 characters; line skipped");
+      continue;
+    }
+    if (line.find('\0') != std::string::npos) {
+      notice(path, line_no, "NUL character in the line; line skipped");
+      continue;
+    }
     std::string_view name;
     double factor = 0.0;
-    qor_status st = parse_line(line, path, line_no, &is_row, &name, &factor);
-    if (!qor_ok(st)) return st;
-    if (!is_row) continue;
-    if (count == t.max_rows)
-      return fail(path, line_no, QOR_E_UOM_TOO_MANY,
-                  ("more rows than the table holds (" + std::to_string(t.max_rows) + ")").c_str());
-    for (std::int32_t r = 0; r < count; ++r)
-      if (name == rows[r].name)
-        return fail(path, line_no, QOR_E_UOM_DUPLICATE,
-                    ("unit name \"" + std::string(name) + "\" given twice").c_str());
-    std::memset(rows[count].name, 0, sizeof rows[count].name);
+    const char* why = "";
+    if (!parse_line(line, &name, &factor, &why)) {
+      if (*why) notice(path, line_no, why);
+      continue;
+    }
     std::memcpy(rows[count].name, name.data(), name.size());
     rows[count].factor = factor;
     ++count;
   }
+  std::copy(rows, rows + count, t.rows(rec));
   rec.*t.count = count;
   return count == t.max_rows ? t.full_warning : QOR_S_SUCCESS;
 }
@@ -188,27 +211,21 @@ void find_unit(const live_table& t, std::int16_t base, std::int16_t mode, std::i
 }  // namespace
 
 void QORload_uom_tables_from(const char* folder, uom_rec* rec, qor_status* status) {
-  g_load_error.clear();
+  g_notices.clear();
   if (folder == nullptr || rec == nullptr) {
-    g_load_error = "no folder or record";
+    g_notices = "no folder or record\n";
     *status = QOR_E_UOM_OPEN;
     return;
   }
-  uom_rec fresh{};
   qor_status result = QOR_S_SUCCESS;
   for (const table_def& t : kTables) {
-    qor_status st = load_table(folder, t, fresh);
-    if (!qor_ok(st)) {
-      *status = st;
-      return;
-    }
-    if (qor_warning(st)) result = st;
+    const qor_status st = load_table(folder, t, *rec);
+    if (!qor_ok(st) || qor_warning(st)) result = st;
   }
-  *rec = fresh;
   *status = result;
 }
 
-const char* QORuom_load_error() { return g_load_error.c_str(); }
+const char* QORuom_load_error() { return g_notices.c_str(); }
 
 void QORfind_lin_unit(std::int16_t mode, std::int16_t* index, char* name, double* factor,
                       qor_status* status) {

@@ -1,8 +1,8 @@
 /*  Start-up, the host input loop, shut-down and the host's hooks.
  *
  *  Source: the program's own shell.
- *  Deviations: the runtime library's display start and the definition load
- *    are not yet part of the program; their steps are absent.
+ *  Deviations: the definition load is not yet part of the program; its step
+ *    is absent.
  *    A QORDIR too long for the paths built from it stops the start-up like a
  *    missing one (its own standard-error line and field-6 text). When the
  *    host cannot supply DGNNAM the name is not used: start-up stops with
@@ -82,8 +82,11 @@ bool QORstart_up(qor_main_state* st) {
   if (st->status != ORV_S_SUCCESS && st->status != ORV_S_NO_SCHEMA) return false;
   ORVclear_msg_stack();
 
-  // 10 (its host part): window input wakes the waits.
+  // 10: the display start beside the host; window input wakes the waits in any case.
+  const std::string app_folder = std::string(st->qordir) + "/";
+  ORVinit_display(app_folder.c_str(), nullptr, ORV_DISPLAY_HOST, nullptr, &st->status);
   host_set_input_wake_mask(255);
+  if (st->status != ORV_S_SUCCESS) return false;
 
   // 11: the parameter-file library; its result is not examined.
   TAB7K3_PF_init();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -68,12 +69,84 @@ bool QORadd_pf_text(const char* elem, const char* key, const char* text, qor_sta
 }
 
 bool QORadd_platform_keys(const char* elem, const char* platform, qor_status* status) {
+  qor_section_keys keys;
+  return QORsection_platform(keys, platform, status) && QORsection_add_all(elem, keys, status);
+}
+
+void QORsection_text(qor_section_keys& keys, const char* key, std::string text) {
+  keys.texts.push_back(std::move(text));
+  keys.descs.push_back(prm_desc_text(key, keys.texts.back().c_str()));
+}
+void QORsection_i16(qor_section_keys& keys, const char* key, std::int16_t value,
+                    std::int16_t upper, std::int16_t lower) {
+  keys.descs.push_back(prm_desc_i16(key, " ", value, upper, lower));
+}
+void QORsection_i32(qor_section_keys& keys, const char* key, std::int32_t value,
+                    std::int32_t upper, std::int32_t lower) {
+  keys.descs.push_back(prm_desc_i32(key, " ", value, upper, lower));
+}
+void QORsection_f64(qor_section_keys& keys, const char* key, const char* unit, double value,
+                    double upper, double lower) {
+  keys.descs.push_back(prm_desc_f64(key, unit, value, upper, lower));
+}
+
+bool QORsection_platform(qor_section_keys& keys, const char* platform, qor_status* status) {
   char when[QOR_DATE_TIME_SIZE] = {};
   QORstore_date_time(when, sizeof when, status);
   if (!qor_ok(*status)) return false;
-  return QORadd_pf_text(elem, "source_platform", platform, status) &&
-         QORadd_pf_text(elem, "platform_version", QOR_PLATFORM_VERSION, status) &&
-         QORadd_pf_text(elem, "store_date_time", when, status);
+  QORsection_text(keys, "source_platform", platform);
+  QORsection_text(keys, "platform_version", QOR_PLATFORM_VERSION);
+  QORsection_text(keys, "store_date_time", when);
+  return true;
+}
+
+bool QORsection_add_all(const char* elem, const qor_section_keys& keys, qor_status* status) {
+  for (const prm_desc& d : keys.descs)
+    if (!QORadd_pf_param(elem, d, status)) return false;
+  return true;
+}
+
+bool QORsection_step(qor_section_steps& steps, qor_status status) {
+  steps.last = status;
+  if (!qor_ok(status) && status != QOR_E_PF_NO_KEY && steps.first_failure == 0)
+    steps.first_failure = status;
+  return qor_ok(status);
+}
+
+qor_status QORsection_result(const qor_section_steps& steps) {
+  return steps.first_failure != 0 ? steps.first_failure : steps.last;
+}
+
+void QORget_pf_text_cut(const char* elem, const char* key, char* text, std::size_t size,
+                        qor_status* status) {
+  *status = QOR_S_SUCCESS;
+  std::int32_t type = 0, n = 0;
+  qor_status st = TAB7K3_PF_inq_param_size(elem, key, &type, &n, nullptr);
+  if (!qor_ok(st)) {
+    *status = map_read_status(st);
+    return;
+  }
+  if (type != PF_TYPE_TEXT || n < 1 || size == 0) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  std::string whole;
+  try {
+    whole.assign(static_cast<std::size_t>(n), '\0');
+  } catch (const std::bad_alloc&) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  QORget_pf_param(elem, key, PF_TYPE_TEXT, whole.data(), whole.size(), status);
+  if (!qor_ok(*status)) return;
+  std::size_t len = std::strlen(whole.c_str());
+  if (len > size - 1) {
+    len = size - 1;
+    // Back to the start of a UTF-8 sequence, so no character is cut in two.
+    while (len > 0 && (static_cast<unsigned char>(whole[len]) & 0xc0) == 0x80) --len;
+  }
+  std::memcpy(text, whole.data(), len);
+  text[len] = '\0';
 }
 
 void QORformat_date_time(std::time_t t, char* text, std::size_t size, qor_status* status) {

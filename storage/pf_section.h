@@ -23,6 +23,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/pf/pf.h"
 #include "qor/status_storage.h"
@@ -66,6 +69,48 @@ bool QORadd_pf_text(const char* elem, const char* key, const char* text, qor_sta
 // The three platform keys: source_platform (platform: QOR_SOURCE_PLATFORM or
 // QOR_ARCHIVE_PLATFORM), platform_version, store_date_time.
 bool QORadd_platform_keys(const char* elem, const char* platform, qor_status* status);
+
+/*  The keys of a section gathered before any is added, so a writer does its
+ *  lookups first and a failed lookup adds nothing. The texts live in the
+ *  list until it is gone (descriptors point at them).
+ */
+struct qor_section_keys {
+  std::vector<prm_desc> descs;
+  std::deque<std::string> texts;
+};
+void QORsection_text(qor_section_keys& keys, const char* key, std::string text);
+void QORsection_i16(qor_section_keys& keys, const char* key, std::int16_t value,
+                    std::int16_t upper, std::int16_t lower);
+void QORsection_i32(qor_section_keys& keys, const char* key, std::int32_t value,
+                    std::int32_t upper, std::int32_t lower);
+// Doubles: the wide limits 999999999.0 and -999999999.0 unless given.
+void QORsection_f64(qor_section_keys& keys, const char* key, const char* unit, double value,
+                    double upper = QOR_PF_WIDE_UPPER, double lower = QOR_PF_WIDE_LOWER);
+// The platform keys with the time of writing; false (QOR_E_LOCAL_TIME) when
+// the date text cannot be made.
+bool QORsection_platform(qor_section_keys& keys, const char* platform, qor_status* status);
+// Adds the keys in order; false at the first refused add (QOR_E_SECTION_ADD).
+bool QORsection_add_all(const char* elem, const qor_section_keys& keys, qor_status* status);
+
+/*  The steps of a section reader: each read or key-in reports its status
+ *  here. A key that is missing only skips its key-in (the record keeps its
+ *  default); a value that is there but cannot be read (another type, too
+ *  long) or that its key-in refuses is a failure of the section, kept as the
+ *  first such. The reader's status: that first failure, else the status of
+ *  its last step.
+ */
+struct qor_section_steps {
+  qor_status first_failure = 0;
+  qor_status last = QOR_S_SUCCESS;
+};
+// Records one step's status; true when it succeeded.
+bool QORsection_step(qor_section_steps& steps, qor_status status);
+qor_status QORsection_result(const qor_section_steps& steps);
+
+// A text of any length, cut to size - 1 bytes at a character boundary (the
+// size is asked first, so no saved text can overrun text).
+void QORget_pf_text_cut(const char* elem, const char* key, char* text, std::size_t size,
+                        qor_status* status);
 
 /*  The date text of store_date_time: the local time t in the form of the C
  *  library's asctime without its newline, "Wed Jan  5 09:03:07 2022": English

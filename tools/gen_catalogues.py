@@ -5,8 +5,8 @@ reference tables (shared/data, see its README.md for sources and columns).
     tools/gen_catalogues.py [--data DIR] [--out DIR]
 
 Defaults: --data $QOR_SHARED_DATA, else ../shared/data beside the repository, --out qordir/cfg/pf.
-Writes datumell.pf, system.pf, dt.pf, mre.pf, cpx.pf, spcs.pf, satell.pf, vertdatm.pf and
-undulatn.pf in
+Writes datumell.pf, system.pf, dt.pf, mre.pf, cpx.pf, spcs.pf, satell.pf, vertdatm.pf,
+undulatn.pf and mag_mdl.pf in
 the parameter-file format (platform/pf/pf_doc.h): TAB-separated records,
 typed columns, a trailer line. Output is deterministic: the same tables give
 the same files, so a regeneration shows up in a diff only where data changed.
@@ -164,6 +164,18 @@ CPX_MODELS = [
     (2, "Complex polynomial, degree 6", 7, 400000.0, 4000000.0, (-8.0, 160.0), -3.5e-6, -1.0e-6),
 ]
 CPX_SCALE = 1.0e-5  # sx = sy: u, v about +-1 within 100 km of the origin
+
+# Magnetic field models. Numbers are stored in archives: never reorder, only
+# append. 0 has no epochs (the archive reader keys "0" in for "no model").
+# No name begins with a digit, since the key-in takes a number first.
+MAG_MODELS = [
+    (0, "none"),
+    (1, "IGRF-12"),
+    (2, "WMM-2015"),
+    (3, "WMM-2015v2"),
+    (4, "WMM-2020"),
+    (5, "WMM-2025"),
+]
 
 NAME_44 = 44  # char[44] of ellip_row and datum_row
 NAME_41 = 41  # names of the coordinate-geometry lists
@@ -415,6 +427,31 @@ def cpx_models():
     return models, coefs
 
 
+def mag_models(data):
+    """Rows of mag_model and mag_epoch: IGRF-12 with its 24 epochs and their
+    degrees (igrf12_epochs.tsv), each World Magnetic Model release with its
+    one epoch (wmm_models.tsv)."""
+    epochs = {"IGRF-12": [(float(r["epoch"]), int(r["degree"]), r["label"])
+                          for r in read_tsv(data, "igrf12_epochs.tsv")]}
+    for r in read_tsv(data, "wmm_models.tsv"):
+        epochs[r["model"]] = [(float(r["epoch"]), int(r["degree"]), r["model"])]
+    unique([m[1] for m in MAG_MODELS], "magnetic model")
+    models, rows = [], []
+    for num, name in MAG_MODELS:
+        if name[:1].isdigit():
+            sys.exit("magnetic model name %r begins with a digit" % name)
+        models.append((num, name))
+        if num == 0:
+            continue
+        last = None
+        for epoch, degree, label in epochs[name]:
+            if last is not None and not epoch > last:
+                sys.exit("%s: epochs not ascending at %s" % (name, epoch))
+            last = epoch
+            rows.append((num, epoch, degree, label))
+    return models, rows
+
+
 def satellites(data):
     """Landsat orbits for the space oblique Mercator, numbered from 0 in the
     order of satellites.tsv (0 = Landsat 1)."""
@@ -545,6 +582,17 @@ def main():
                           ("days", "i16", None), ("lam_cdeg", "i16", None),
                           ("a_orbit", "f64", None)], satellites(a.data))
     w.write(os.path.join(a.out, "satell.pf"))
+
+    mm, mm_epochs = mag_models(a.data)
+    w = PfWriter("igrf12_epochs.tsv, wmm_models.tsv")
+    w.comment("Magnetic field models: 0 is no model (no epochs). A model's epochs are\n"
+              "decimal years in ascending order, each with the highest degree of its\n"
+              "coefficients. Numbers are stored in archives.")
+    w.table("mag_model", [("mm_num", "i32", None), ("mm_name", "text", NAME_41)], mm)
+    w.table("mag_epoch", [("mm_num", "i32", None), ("epoch", "f64", None),
+                          ("degree", "i32", None), ("epoch_name", "text", EPOCH_NAME)],
+            mm_epochs)
+    w.write(os.path.join(a.out, "mag_mdl.pf"))
 
     w = PfWriter("vertical_datums.tsv")
     w.table("vertical_datum", [("vd_num", "i32", None), ("vd_name", "text", NAME_41),

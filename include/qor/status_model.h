@@ -13,22 +13,13 @@
 inline constexpr qor_status QOR_E_BAD_TEXT = 0x8848092u;
 
 // ---- units tables -------------------------------------------------------------
-// A units file could not be opened.
+// A units file could not be opened (or read): its table is left as it was.
 inline constexpr qor_status QOR_E_UOM_OPEN = 0x884842au;
 // A table holds its maximum of rows; reading stopped (success with a warning).
 inline constexpr qor_status QOR_W_UOM_LIN_FULL = 0x8848043u;
 inline constexpr qor_status QOR_W_UOM_ANG_FULL = 0x884804bu;
 inline constexpr qor_status QOR_W_UOM_AREA_FULL = 0x8848053u;
 inline constexpr qor_status QOR_W_UOM_VOL_FULL = 0x884805bu;
-// A units file holds more rows than its table: nothing is loaded.
-inline constexpr qor_status QOR_E_UOM_TOO_MANY = 0x884b002u;
-// A line of a units file is not "<name> <factor>" (or is longer than 254
-// characters, or its name longer than 15): nothing is loaded.
-inline constexpr qor_status QOR_E_UOM_BAD_LINE = 0x884b00au;
-// A unit name appears twice in one units file: nothing is loaded.
-inline constexpr qor_status QOR_E_UOM_DUPLICATE = 0x884b012u;
-// A factor is not a finite number greater than 0: nothing is loaded.
-inline constexpr qor_status QOR_E_UOM_BAD_FACTOR = 0x884b01au;
 
 // ---- working and paper units -----------------------------------------------------
 // Working-unit xy or z unit not found (or not "DG" for a geographic primary).

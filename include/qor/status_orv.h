@@ -87,8 +87,9 @@ inline constexpr qor_status ORV_E_STDIN_READ = 0x8c894eau;
 inline constexpr qor_status ORV_E_ENV_NOT_SET = 0x8c891a2u;
 // Posted first when the error log cannot be written.
 inline constexpr qor_status ORV_E_LOG_NOT_WRITTEN = 0x8c884e3u;
-// Opening (or writing) the error log failed (%s its path).
+// Opening (or writing) the error log, or opening a colour file, failed (%s its path).
 inline constexpr qor_status ORV_E_LOG_OPEN = 0x8c8933au;
+inline constexpr qor_status ORV_E_FILE_OPEN = ORV_E_LOG_OPEN;
 // Note at the top of a box in which a line was cut to 500 bytes (%s the log's path).
 inline constexpr qor_status ORV_T_LINE_CUT_NOTE = 0x8c884d3u;
 // Question under a full box while more lines follow.
@@ -101,3 +102,45 @@ inline constexpr qor_status ORV_T_ASK_CAPTION = 0x8c8817eu;
 inline constexpr qor_status ORV_E_CANCELLED = 0x8c883bbu;
 // Showing a message box failed.
 inline constexpr qor_status ORV_E_BOX_FAILED = 0x8c88a8au;
+
+// Paths and file names.
+// An empty path or an empty file name.
+inline constexpr qor_status ORV_E_EMPTY_NAME = 0x8c88fc2u;
+// A reserved device name, or a character the volume does not allow in a name.
+inline constexpr qor_status ORV_E_BAD_NAME = 0x8c88f92u;
+// A file name longer than allowed (%s the limit).
+inline constexpr qor_status ORV_E_NAME_TOO_LONG = 0x8c88f9au;
+// An extension longer than allowed (%s the limit, 3).
+inline constexpr qor_status ORV_E_EXT_TOO_LONG = 0x8c88f7au;
+// A path longer than allowed (%s the limit: 128, or the room of the caller's buffer).
+inline constexpr qor_status ORV_E_PATH_TOO_LONG = 0x8c89352u;
+// The volume information was not available.
+inline constexpr qor_status ORV_E_VOLUME_INFO = 0x8c89042u;
+// Normalising the path failed (%s the path).
+inline constexpr qor_status ORV_E_NORMALIZE = 0x8c88e9au;
+// The path names a folder, not a file (%s).
+inline constexpr qor_status ORV_E_IS_FOLDER = 0x8c88fbau;
+// The folder of the path does not exist (%s).
+inline constexpr qor_status ORV_E_NO_FOLDER = 0x8c8934au;
+// Creating the output folder failed (%s).
+inline constexpr qor_status ORV_E_MAKE_FOLDER = 0x8c89582u;
+// The file was not found (%s).
+inline constexpr qor_status ORV_E_NOT_FOUND = 0x8c88f72u;
+// The file to be written exists already (information; not posted).
+inline constexpr qor_status ORV_S_FILE_EXISTS = 0x8c8844bu;
+// Environment variables of a path refer to each other more than 8 levels
+// deep (%s the path); the normalisation then fails with ORV_E_NORMALIZE.
+inline constexpr qor_status ORV_E_EXPAND_DEPTH = qor_make_code(QOR_FAC_ORV, 0x602, 2);
+
+// Display start-up and colour palette.
+// Keeping or realising the display palette failed.
+inline constexpr qor_status ORV_E_PALETTE = 0x8c89252u;
+// A display type other than 1 or 2.
+inline constexpr qor_status ORV_E_DISPLAY_TYPE = 0x8c89272u;
+// Texts: the sub-folder and the default extension of palette files.
+inline constexpr qor_status ORV_T_PALETTE_FOLDER = 0x8c898ebu;
+inline constexpr qor_status ORV_T_PALETTE_EXT = 0x8c89933u;
+// A host notification with fewer than 256 entries was refused.
+inline constexpr qor_status ORV_E_SHORT_NOTIFY = qor_make_code(QOR_FAC_ORV, 0x600, 2);
+// The host's colour table could not be read (%s the host's status).
+inline constexpr qor_status ORV_E_HOST_COLORS = qor_make_code(QOR_FAC_ORV, 0x601, 2);

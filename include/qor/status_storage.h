@@ -1,12 +1,13 @@
 /*  Status codes of the definition storage (facility 0x884): parameter-file
- *  sections, the catalogue data of the datum-transformation models and the
- *  magnetic model's epochs.
+ *  sections and the catalogue data of the datum-transformation models. The
+ *  magnetic model's codes are in status_mag.h.
  *
  *  The first four are the read statuses of QORget_pf_param; the codes of
  *  0x884b102 on are the storage's own.
  */
 #pragma once
 
+#include "qor/status_mag.h"
 #include "qor/status_services.h"
 
 // QORget_pf_param: the element is not in the file.
@@ -29,11 +30,8 @@ inline constexpr qor_status QOR_E_DT_COEF_COUNT = qor_make_code(QOR_FAC_PROGRAM,
 // A Molodensky section on the user ellipsoid lacks a semi-major axis above 0
 // or an eccentricity in [0, 1).
 inline constexpr qor_status QOR_E_DT_USER_ELLIPSOID = qor_make_code(QOR_FAC_PROGRAM, 0x623, 2);
-// A magnetic model of the catalogue has no epochs: it cannot be selected.
-inline constexpr qor_status QOR_E_MAG_NO_EPOCHS = qor_make_code(QOR_FAC_PROGRAM, 0x624, 2);
 
 static_assert(QOR_E_LOCAL_TIME == 0x884b102u);
 static_assert(QOR_E_SECTION_ADD == 0x884b10au);
 static_assert(QOR_E_DT_COEF_COUNT == 0x884b112u);
 static_assert(QOR_E_DT_USER_ELLIPSOID == 0x884b11au);
-static_assert(QOR_E_MAG_NO_EPOCHS == 0x884b122u);

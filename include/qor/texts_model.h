@@ -18,3 +18,4 @@ inline constexpr qor_status QOR_TXT_PAPER = 0x8e88056u;         // paper heading
 inline constexpr qor_status QOR_TXT_PAPER_AXES = 0x8e881e6u;    // paper heading, second word
 inline constexpr qor_status QOR_TXT_DESIGN = 0x8e8805eu;        // design-unit heading, first word
 inline constexpr qor_status QOR_TXT_DESIGN_AXES = 0x8e881eeu;   // design-unit heading, second word
+inline constexpr qor_status QOR_TXT_YEARS = 0x8e881d6u;         // unit word of the magnetic epoch

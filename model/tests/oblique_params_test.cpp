@@ -16,6 +16,7 @@
 #include "platform/cg/cg_proj_special.h"
 #include "platform/cg/cg_zone.h"
 #include "platform/msgfile/msgfile.h"
+#include "platform/cg/tests/refdata.h"
 
 namespace {
 
@@ -330,6 +331,47 @@ TEST_F(ObliqueParams, LocalSpaceTwoPointFormStartsAtTheOrigin) {
                  &az2, &s, &st);
   EXPECT_NEAR(az1, 60 * kDeg, 1e-6);
   EXPECT_NEAR(s, 100000.0, 10.0);
+}
+
+// On a record as the selection leaves it, before its derived constants were
+// ever computed: point 2 is the point at local (100000, 0, 0), against
+// PROJ's inverse topocentric conversion (tools/refdata/lsr_two_point.sh).
+TEST_F(ObliqueParams, LocalSpaceTwoPointFormOnAFreshRecord) {
+  const auto lines =
+      cgtest::data_lines(std::string(QOR_TEST_SOURCE_DIR) + "/tests/data/lsr_two_point.txt");
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const auto f = cgtest::split(line, '|');
+    ASSERT_GE(f.size(), 3u);
+    const auto o = cgtest::numbers(f[0]), want = cgtest::numbers(f[2]);
+    ASSERT_EQ(o.size(), 4u);
+    ASSERT_EQ(want.size(), 3u);
+    cs_rec r = grs80(32);
+    r.lon0 = o[0] * kDeg;
+    r.lat0 = o[1] * kDeg;
+    r.type_prm.lsr.h0 = o[2];
+    qor_status st = 0;
+    QORset_azimuth(o[3] * kDeg, &r, &st);
+    ASSERT_TRUE(qor_ok(st));
+    ASSERT_EQ(r.scale_matrix_inv[0], 0.0) << "no derived constants yet";
+    const cs_rec before = r;
+    QORset_input_type(2, &r, &st);
+    ASSERT_TRUE(qor_ok(st));
+    const cs_tp_lsr& t = r.type_prm.lsr;
+    EXPECT_EQ(t.lsr_in_type, 2);
+    EXPECT_EQ(t.lonP1, r.lon0);
+    EXPECT_EQ(t.latP1, r.lat0);
+    EXPECT_EQ(t.h1, o[2]);
+    EXPECT_NEAR(t.lonP2 / kDeg, want[0], 1e-10);
+    EXPECT_NEAR(t.latP2 / kDeg, want[1], 1e-10);
+    EXPECT_NEAR(t.h2, want[2], 1e-5);
+    EXPECT_NEAR(t.Az, o[3] * kDeg, 1e-9) << "the azimuth of the two points is the one keyed";
+    // Only the type parameters changed.
+    cs_rec rest = r;
+    rest.type_prm = before.type_prm;
+    EXPECT_TRUE(same(rest, before));
+  }
 }
 
 TEST_F(ObliqueParams, LocalSpaceTwoPointFormNeedsItsSecondPoint) {

@@ -162,7 +162,7 @@ TEST(ShippedUnits, WithoutQordirNothingIsLoaded) {
   EXPECT_EQ(rec.lin_count, 3);
 }
 
-// ---- loader refusals ----------------------------------------------------------
+// ---- the loader ----------------------------------------------------------
 
 class UnitFiles : public ::testing::Test {
  protected:
@@ -194,57 +194,101 @@ class UnitFiles : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(UnitFiles, BadFilesRefuseTheWholeLoadAndNameFileAndLine) {
+// A line that is not a unit is skipped with a "file:line" notice; the rows
+// around it load and the status stays success.
+TEST_F(UnitFiles, BadLinesAreSkippedWithAFileAndLineNotice) {
   struct bad_case {
     const char* source;
     const char* file;
     std::string text;
-    qor_status status;
-    const char* where;  // expected "<file>:<line>" part of the diagnostic
+    int rows;            // rows loaded into that file's table
+    const char* where;   // expected "<file>:<line>" notice
   };
   const bad_case cases[] = {
-      {"name without factor", "uom_lin", "m 1\nft\n", QOR_E_UOM_BAD_LINE, "uom_lin:2"},
-      {"factor not a number", "uom_lin", "ft abc\n", QOR_E_UOM_BAD_LINE, "uom_lin:1"},
-      {"text after the factor", "uom_lin", "ft 0.3048x\n", QOR_E_UOM_BAD_LINE, "uom_lin:1"},
-      {"third word", "uom_ang", "deg 0.0174 degrees\n", QOR_E_UOM_BAD_LINE, "uom_ang:1"},
-      {"zero factor", "uom_area", "sq_m 0\n", QOR_E_UOM_BAD_FACTOR, "uom_area:1"},
-      {"negative factor", "uom_vol", "m3 1\nl -0.001\n", QOR_E_UOM_BAD_FACTOR, "uom_vol:2"},
-      {"nan factor", "uom_lin", "m nan\n", QOR_E_UOM_BAD_FACTOR, "uom_lin:1"},
-      {"infinite factor", "uom_lin", "m inf\n", QOR_E_UOM_BAD_FACTOR, "uom_lin:1"},
-      {"factor beyond a double", "uom_lin", "m 1e999\n", QOR_E_UOM_BAD_FACTOR, "uom_lin:1"},
-      {"duplicate name", "uom_lin", "m 1\nft 0.3048\nm 1\n", QOR_E_UOM_DUPLICATE, "uom_lin:3"},
-      {"name of 16 characters", "uom_lin", "abcdefghijklmnop 1\n", QOR_E_UOM_BAD_LINE,
+      {"name without factor", "uom_lin", "m 1\nft\nyd 0.9144\n", 2, "uom_lin:2"},
+      {"factor not a number", "uom_lin", "ft abc\nm 1\n", 1, "uom_lin:1"},
+      {"zero factor", "uom_area", "sq_m 0\nha 10000\n", 1, "uom_area:1"},
+      {"negative factor", "uom_vol", "m3 1\nl -0.001\n", 1, "uom_vol:2"},
+      {"nan factor", "uom_lin", "m nan\n", 0, "uom_lin:1"},
+      {"infinite factor", "uom_lin", "m inf\nft 0.3048\n", 1, "uom_lin:1"},
+      {"factor beyond a double", "uom_lin", "m 1e999\n", 0, "uom_lin:1"},
+      {"name of 16 characters", "uom_lin", "abcdefghijklmnop 1\nm 1\n", 1, "uom_lin:1"},
+      {"line of 255 characters", "uom_lin", "m 1" + std::string(252, ' ') + "\nft 0.3048\n", 1,
        "uom_lin:1"},
-      {"line of 255 characters", "uom_lin", "m 1" + std::string(252, ' ') + "\n",
-       QOR_E_UOM_BAD_LINE, "uom_lin:1"},
-      {"41 linear rows", "uom_lin", rows(41), QOR_E_UOM_TOO_MANY, "uom_lin:41"},
-      {"45 linear rows", "uom_lin", rows(45), QOR_E_UOM_TOO_MANY, "uom_lin:41"},
-      {"31 angular rows", "uom_ang", rows(31), QOR_E_UOM_TOO_MANY, "uom_ang:31"},
-      {"21 area rows", "uom_area", rows(21), QOR_E_UOM_TOO_MANY, "uom_area:21"},
-      {"21 volume rows", "uom_vol", rows(21), QOR_E_UOM_TOO_MANY, "uom_vol:21"},
-      {"NUL inside a line", "uom_lin", std::string("m 1\0x\n", 6), QOR_E_UOM_BAD_LINE,
-       "uom_lin:1"},
+      {"NUL inside a line", "uom_lin", std::string("m 1\0x\nft 0.3048\n", 16), 1, "uom_lin:1"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
     SetUp();
     write(c.file, c.text);
-    uom_rec rec;
-    std::memset(&rec, 0x5a, sizeof rec);
-    uom_rec before = rec;
-    EXPECT_EQ(load(&rec), c.status) << c.source;
-    EXPECT_EQ(std::memcmp(&rec, &before, sizeof rec), 0) << c.source << ": record touched";
-    EXPECT_NE(std::string(QORuom_load_error()).find(c.where), std::string::npos)
-        << c.source << ": " << QORuom_load_error();
+    uom_rec rec{};
+    EXPECT_EQ(load(&rec), QOR_S_SUCCESS);
+    const std::string file = c.file;
+    const std::int32_t count = file == "uom_lin"    ? rec.lin_count
+                               : file == "uom_area" ? rec.area_count
+                                                    : rec.vol_count;
+    EXPECT_EQ(count, c.rows);
+    EXPECT_EQ(rec.ang_count, 3) << "the other tables load";
+    const std::string notices = QORuom_load_error();
+    EXPECT_NE(notices.find(std::string(c.where) + ": "), std::string::npos) << notices;
   }
 }
 
-TEST_F(UnitFiles, MissingFileRefusesTheLoad) {
+// As "%s %lf": text after the factor is not looked at, and a name given
+// twice is a row like any other (a lookup by name finds the first).
+TEST_F(UnitFiles, TrailingTextAndRepeatedNamesLoadAsRows) {
+  write("uom_lin", "m 1\nft 0.3048 feet\nm 2\nyd 0.9144x\n");
+  uom_rec rec{};
+  ASSERT_EQ(load(&rec), QOR_S_SUCCESS);
+  ASSERT_EQ(rec.lin_count, 4);
+  EXPECT_EQ(rec.lin[1].factor, 0.3048);
+  EXPECT_EQ(rec.lin[3].factor, 0.9144);
+  EXPECT_EQ(std::string(QORuom_load_error()), "");
+  live_units live(&rec);
+  std::int16_t index = 0;
+  EXPECT_EQ(lin("m", &index), 1.0);
+  EXPECT_EQ(index, 1);
+}
+
+// A linear file of 45 lines loads 40 rows and answers the table's warning;
+// the lines after the 40th are not read.
+TEST_F(UnitFiles, FortyFiveLinearLinesLoadFortyRows) {
+  write("uom_lin", rows(45));
+  uom_rec rec{};
+  EXPECT_EQ(load(&rec), QOR_W_UOM_LIN_FULL);
+  ASSERT_EQ(rec.lin_count, 40);
+  EXPECT_STREQ(rec.lin[39].name, "u39");
+  EXPECT_EQ(rec.ang_count, 3);
+  EXPECT_EQ(rec.area_count, 1);
+  EXPECT_EQ(rec.vol_count, 1);
+  // Skipped lines do not count as rows.
+  write("uom_lin", "bad\n" + rows(40));
+  EXPECT_EQ(load(&rec), QOR_W_UOM_LIN_FULL);
+  EXPECT_EQ(rec.lin_count, 40);
+  EXPECT_STREQ(rec.lin[0].name, "u0");
+}
+
+// A file that cannot be opened is skipped: its table stays as it was, the
+// other files load, and the status is the last failure or warning met.
+TEST_F(UnitFiles, MissingFileIsSkipped) {
   fs::remove(dir / "uom_area");
   uom_rec rec{};
-  rec.lin_count = 7;
+  rec.area_count = 7;
+  std::strcpy(rec.area[0].name, "kept");
   EXPECT_EQ(load(&rec), QOR_E_UOM_OPEN);
-  EXPECT_EQ(rec.lin_count, 7);
-  EXPECT_NE(std::string(QORuom_load_error()).find("uom_area"), std::string::npos);
+  EXPECT_EQ(rec.area_count, 7);
+  EXPECT_STREQ(rec.area[0].name, "kept");
+  EXPECT_EQ(rec.lin_count, 2);
+  EXPECT_EQ(rec.ang_count, 3);
+  EXPECT_EQ(rec.vol_count, 1);
+  EXPECT_NE(std::string(QORuom_load_error()).find("uom_area: cannot open"), std::string::npos);
+  // A warning after the failure is the last met; a failure after a warning too.
+  write("uom_vol", rows(20));
+  EXPECT_EQ(load(&rec), QOR_W_UOM_VOL_FULL);
+  write("uom_vol", "m3 1\n");
+  write("uom_lin", rows(40));
+  EXPECT_EQ(load(&rec), QOR_E_UOM_OPEN);
+  EXPECT_EQ(rec.lin_count, 40);
 }
 
 TEST_F(UnitFiles, FullTablesLoadWithTheirWarning) {

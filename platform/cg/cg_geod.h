@@ -3,11 +3,18 @@
  *
  *  Source:
  *   - Geocentric: the usual closed form for llh -> xyz. For xyz -> llh the
- *     foot point on the meridian ellipse is found by Newton's method on its
- *     parametric latitude u, g(u) = a p sin u - b z cos u
- *     - (a^2 - b^2) sin u cos u = 0, started from Bowring's value
- *     atan(a z / (b p)) and kept inside a bisection bracket [0, pi/2], so it
- *     converges for every point.
+ *     foot point on the meridian ellipse is the root of g(u) = a p sin u -
+ *     b z cos u - (a^2 - b^2) sin u cos u in its parametric latitude u.
+ *     Points of an ellipsoid with ecc <= 0.125 between 0.8 a and 1e15 m from
+ *     the centre and off the polar axis take a fixed path in blocks that
+ *     vectorise: from u0 = atan(a z / (b p)) one step of Bowring's
+ *     iteration and one Newton step on g, in sines and cosines held as
+ *     vectors (no trigonometric calls); then the latitude is one atan, the
+ *     longitude one atan of |t| <= 1 plus a multiple of pi/2, and the height
+ *     the distance to the foot point with p = hypot(x, y) and the foot
+ *     point's radial rounding carried in a second part (fused multiply-add).
+ *     The other points run Newton's method on g from u0 kept inside a
+ *     bisection bracket [0, pi/2], which converges for every point.
  *   - Geodesics: C. F. F. Karney, "Algorithms for geodesics", J. Geodesy 87
  *     (2013) 43-55: the auxiliary sphere, the series in the third flattening
  *     n and in epsilon to sixth order (A1, C1, C1', A2, C2, A3, C3), the
@@ -39,7 +46,10 @@
  *
  *  Accuracy: geocentric to rounding of the coordinates (about 1e-9 m,
  *  1e-15 rad) from -10 km to 40,000 km height, against PROJ's cct (llh ->
- *  xyz) and GeographicLib's CartConvert (xyz -> llh). Geodesics against
+ *  xyz) and GeographicLib's CartConvert (xyz -> llh). Against a
+ *  quadruple-precision solution the block path of xyz -> llh is within
+ *  4.5e-16 rad in latitude, 4e-16 rad in longitude and 0.7 units in the last
+ *  place of a + |h| in height near the surface (2 units far out). Geodesics against
  *  GeodSolve: distances within 1e-8 m, azimuths and positions within
  *  1e-13 rad, nearly antipodal points, meridians and the equator included.
  *

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 
 #include "platform/host/host_core.h"
@@ -27,6 +28,8 @@ struct Fake {
   std::uint32_t mask[2] = {0, 0};
   int wake_mask = 0;
   bool input_enabled = false;
+  std::map<int, host_notify_fn> notify;
+  std::int16_t color_status = 0;
 };
 
 Fake& storage() {
@@ -50,6 +53,11 @@ qorhost::HostHooks hooks() {
       return fn(rec.bytes, text.c_str());
     };
   if (f.on_new_design) h.on_new_design = [fn = f.on_new_design] { fn(); };
+  h.notify = [](int kind, std::int32_t arg, const std::vector<std::uint32_t>& values) {
+    const auto it = fake().notify.find(kind);
+    if (it != fake().notify.end())
+      it->second(kind, arg, values.data(), static_cast<int>(values.size()));
+  };
   return h;
 }
 
@@ -125,6 +133,11 @@ std::optional<std::vector<unsigned char>> fake_host_setting(const std::string& n
 host_key_in_filter_fn fake_host_key_in_filter() { return fake().filter; }
 host_hook_fn fake_host_exit_handler() { return fake().on_exit; }
 host_hook_fn fake_host_new_design_handler() { return fake().on_new_design; }
+void fake_host_color_table_status(std::int16_t status) { fake().color_status = status; }
+host_notify_fn fake_host_notify_handler(int kind) {
+  const auto it = fake().notify.find(kind);
+  return it != fake().notify.end() ? it->second : nullptr;
+}
 
 extern "C" {
 
@@ -255,6 +268,30 @@ int host_show_msg_box(const char* caption, const char* text, int buttons) {
   log_call("host_show_msg_box");
   return fake().core->show_msg_box(caption != nullptr ? caption : "", text != nullptr ? text : "",
                                    buttons);
+}
+
+void host_reset_input_state() {
+  log_call("host_reset_input_state");
+  fake().core->reset_input_state();
+}
+std::int16_t host_get_color_table(int screen, unsigned char rgb[3 * HOST_COLORS],
+                                  std::int32_t index[HOST_COLORS],
+                                  unsigned char palette[4 * HOST_COLORS]) {
+  log_call("host_get_color_table " + std::to_string(screen));
+  if (fake().color_status != 0) return fake().color_status;
+  if (screen != 0 || rgb == nullptr || index == nullptr || palette == nullptr) return 1;
+  const qorhost::ColorTable& t = fake().core->colors();
+  std::memcpy(rgb, t.rgb, sizeof t.rgb);
+  std::memcpy(index, t.index, sizeof t.index);
+  std::memcpy(palette, t.palette, sizeof t.palette);
+  return 0;
+}
+void host_set_notify_handler(int kind, host_notify_fn fn) {
+  log_call("host_set_notify_handler " + std::to_string(kind));
+  if (fn != nullptr)
+    fake().notify[kind] = fn;
+  else
+    fake().notify.erase(kind);
 }
 
 }  // extern "C"

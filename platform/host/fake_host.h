@@ -50,6 +50,9 @@ void fake_host_class_mask(std::uint32_t& w0, std::uint32_t& w1);
 int fake_host_wake_mask();
 bool fake_host_input_enabled();
 
+// Makes host_get_color_table answer status (0: the table again).
+void fake_host_color_table_status(std::int16_t status);
+
 // Settings.
 void fake_host_set_setting(const std::string& name, const void* bytes, std::size_t n);
 void fake_host_set_setting_text(const std::string& name, const std::string& text);
@@ -60,3 +63,4 @@ std::optional<std::vector<unsigned char>> fake_host_setting(const std::string& n
 host_key_in_filter_fn fake_host_key_in_filter();
 host_hook_fn fake_host_exit_handler();
 host_hook_fn fake_host_new_design_handler();
+host_notify_fn fake_host_notify_handler(int kind);

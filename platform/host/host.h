@@ -116,4 +116,27 @@ enum : int {
 };
 int host_show_msg_box(const char* caption, const char* text, int buttons);
 
+// Display start-up: forgets the host-input state left over from before the
+// program started (records queued for it).
+void host_reset_input_state();
+
+// The colour table of a screen (0 is the only one): 256 RGB triplets, the
+// palette index of each colour (32-bit entries) and the 256 palette entries
+// (red, green, blue, flags). Status 0 done, 1 no such screen or no buffer.
+inline constexpr int HOST_COLORS = 256;
+std::int16_t host_get_color_table(int screen, unsigned char rgb[3 * HOST_COLORS],
+                                  std::int32_t index[HOST_COLORS],
+                                  unsigned char palette[4 * HOST_COLORS]);
+
+// Notifications the host sends inside its waits, by kind:
+//   HOST_NOTIFY_PALETTE: the palette changed; arg 0, values the palette
+//     entries (red, green, blue, flags in the bytes of each value, low first);
+//   HOST_NOTIFY_COLOR_TABLE: the palette index of the colours changed; arg
+//     the colour list, values the palette indices.
+// count is the number of values (256). The handler's result is not used.
+enum : int { HOST_NOTIFY_PALETTE = 3, HOST_NOTIFY_COLOR_TABLE = 22 };
+using host_notify_fn = int (*)(int kind, std::int32_t arg, const std::uint32_t* values, int count);
+// Subscribes fn to notifications of a kind (null: unsubscribes).
+void host_set_notify_handler(int kind, host_notify_fn fn);
+
 }  // extern "C"

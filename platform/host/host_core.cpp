@@ -6,6 +6,8 @@
  */
 #include "platform/host/host_core.h"
 
+#include "platform/host/host.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -105,6 +107,7 @@ bool read_design_header(const std::string& path, DesignInfo& info, std::string& 
   std::memcpy(d.mu_label, h + 1120, 2);
   std::memcpy(d.su_label, h + 1122, 2);
   for (int i = 0; i < 3; ++i) d.origin[i] = vax_d_to_double(h + 1240 + 8 * i);
+  d.own_colors = qor_read_dgn_color_table(in, d.colors) == QOR_DGN_COLOR_FOUND;
   info = d;
   return true;
 }
@@ -211,6 +214,17 @@ InputLine parse_input_line(const std::string& raw) {
     in.text = lower(words[1]);
     return in;
   }
+  if (verb == "color") {
+    if (words.size() != 5) return bad(":color takes N R G B");
+    for (std::size_t k = 1; k < 5; ++k) {
+      double v = 0;
+      if (!parse_number(words[k], v) || v != std::floor(v) || v < 0 || v > 255)
+        return bad(":color takes whole numbers 0..255: " + words[k]);
+      in.color[k - 1] = static_cast<int>(v);
+    }
+    in.kind = InputLine::Color;
+    return in;
+  }
   if (verb == "design") {
     const std::string path = trim(s.substr(s.find_first_of(" \t") == std::string::npos
                                                ? s.size()
@@ -236,13 +250,17 @@ const char* input_lines_help() {
          "  :point-mu X Y [Z]     a data point in master units\n"
          "  :reset                a reset\n"
          "  :design FILE          open another design file (the last data point is 0)\n"
+         "  :color N R G B        change colour N (0..255) of the colour table to red R,\n"
+         "                        green G, blue B (0..255); the program is notified\n"
+         "                        that the palette changed\n"
          "  :answer ok|cancel|yes|no\n"
          "                        the answer to the message box shown next; without\n"
          "                        one a script answers with the default button\n"
          "  :exit, or exit        end the session (so does the end of the input)\n"
          "  # comment, blank line ignored\n"
          "Output: every change of a message field as \"[N] text\" (\"[N]\" when cleared),\n"
-         "message boxes as \"box...\" lines, data points the host takes as \"point: X Y Z\".\n";
+         "message boxes as \"box...\" lines, data points the host takes as \"point: X Y Z\",\n"
+         "colour changes as \"color: N R G B\".\n";
 }
 
 void make_command_record(input_rec& rec, std::int32_t number, const std::string& args,
@@ -284,12 +302,29 @@ HostCore::HostCore(std::function<void(const std::string&)> print,
     const std::int32_t zero = 0;
     put_setting(n, &zero, 4);
   }
+  set_colors(qor_default_color_table());
+}
+
+void HostCore::set_colors(const qor_color_table& rgb) {
+  for (int c = 0; c < 256; ++c) {
+    std::memcpy(colors_.rgb + 3 * c, rgb.data() + 3 * c, 3);
+    colors_.index[c] = c;
+    std::memcpy(colors_.palette + 4 * c, rgb.data() + 3 * c, 3);
+    colors_.palette[4 * c + 3] = 0;
+  }
+}
+
+std::vector<std::uint32_t> HostCore::palette_values() const {
+  std::vector<std::uint32_t> v(256);
+  for (int c = 0; c < 256; ++c) std::memcpy(&v[c], colors_.palette + 4 * c, 4);
+  return v;
 }
 
 bool HostCore::open_design(const std::string& path, std::string& error) {
   DesignInfo d;
   if (!read_design_header(path, d, error)) return false;
   design_ = d;
+  set_colors(d.colors);
   put_setting_text("DGNNAM", d.path);
   put_setting("MU.CHR", d.mu_label, 2);
   put_setting("SU.CHR", d.su_label, 2);
@@ -535,13 +570,28 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
         return WAIT_END;
       case InputLine::Design: {
         std::string error;
+        const ColorTable before = colors_;
         if (!open_design(in.text, error)) {
           note_("cannot open design file " + in.text + ": " + error);
           continue;
         }
         print_("design: " + std::filesystem::path(in.text).filename().string() +
                (design_.is_3d ? " (3-D)" : " (2-D)"));
+        // The colours follow the design file.
+        if (hooks.notify && std::memcmp(before.palette, colors_.palette, sizeof before.palette) != 0)
+          hooks.notify(HOST_NOTIFY_PALETTE, 0, palette_values());
         if (hooks.on_new_design) hooks.on_new_design();
+        continue;
+      }
+      case InputLine::Color: {
+        const int c = in.color[0];
+        for (int k = 0; k < 3; ++k) {
+          colors_.rgb[3 * c + k] = static_cast<unsigned char>(in.color[k + 1]);
+          colors_.palette[4 * c + k] = static_cast<unsigned char>(in.color[k + 1]);
+        }
+        print_("color: " + std::to_string(c) + " " + std::to_string(in.color[1]) + " " +
+               std::to_string(in.color[2]) + " " + std::to_string(in.color[3]));
+        if (hooks.notify) hooks.notify(HOST_NOTIFY_PALETTE, 0, palette_values());
         continue;
       }
       case InputLine::Reset:

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "qor/dgn_color.h"
 #include "qor/input_rec.h"
 
 namespace qorhost {
@@ -42,6 +43,9 @@ struct DesignInfo {
   char mu_label[2] = {0, 0};
   char su_label[2] = {0, 0};
   double origin[3] = {0, 0, 0};  // global origin in UORs
+  // The design file's colour table, or the default table when it has none.
+  qor_color_table colors = qor_default_color_table();
+  bool own_colors = false;       // the file has a colour-table element
 };
 // Reads the settings element at the start of a classic 16-bit-word design
 // file. False with a reason when the file is not one.
@@ -66,11 +70,12 @@ const CommandEntry* find_command(const std::vector<CommandEntry>& table, const s
 
 // One input line, parsed.
 struct InputLine {
-  enum Kind { Empty, KeyIn, Point, Reset, Design, Exit, Answer, Bad } kind = Empty;
+  enum Kind { Empty, KeyIn, Point, Reset, Design, Exit, Answer, Color, Bad } kind = Empty;
   std::string text;         // key-in text, design path, answer word, or why Bad
   bool master_units = false;
   double xyz[3] = {0, 0, 0};
   bool has_z = false;
+  int color[4] = {0, 0, 0, 0};  // :color N R G B
 };
 InputLine parse_input_line(const std::string& line);
 // Describes the input lines, for --help.
@@ -86,6 +91,16 @@ struct HostHooks {
   std::function<void()> on_exit;
   std::function<void()> on_new_design;
   std::function<bool()> gone;  // the program has ended: the wait gives up
+  // A host notification (HOST_NOTIFY_*) for the program, when it subscribed.
+  std::function<void(int kind, std::int32_t arg, const std::vector<std::uint32_t>& values)> notify;
+};
+
+// The host's colour table of screen 0. The console has no display of its
+// own: colour c is shown with palette entry c, whose flags are 0.
+struct ColorTable {
+  unsigned char rgb[3 * 256];
+  std::int32_t index[256];
+  unsigned char palette[4 * 256];
 };
 
 struct MsgBox {
@@ -145,6 +160,11 @@ class HostCore {
   std::int16_t send_key_in(const std::string& text);
   int show_msg_box(const std::string& caption, const std::string& text, int buttons);
   void add_box_answer(int answer) { box_answers_.push_back(answer); }
+  // Forgets the records queued for the program.
+  void reset_input_state() { queue_.clear(); }
+  const ColorTable& colors() const { return colors_; }
+  // The palette entries as the palette notification carries them.
+  std::vector<std::uint32_t> palette_values() const;
 
   // The waits. top_level: host_wait_top_level_input, else host_wait_command_input.
   int wait(bool top_level, input_rec& rec, char* sender16, HostHooks& hooks);
@@ -162,6 +182,7 @@ class HostCore {
   bool read_line(std::string& line);
   void take_point(const input_rec& rec);        // the host takes a point: noted and printed
   void note_last_point(const input_rec& rec);   // LSTXOR, LSTYOR, LSTZOR
+  void set_colors(const qor_color_table& rgb);
   static const char* answer_name(int answer);
 
   std::function<void(const std::string&)> print_;
@@ -178,6 +199,7 @@ class HostCore {
   std::string fields_[7];
   std::vector<CommandEntry> table_;
   DesignInfo design_;
+  ColorTable colors_{};
   std::string task_id_;
   std::uint32_t mask_[2] = {0, 0};
   bool scanning_ = false;

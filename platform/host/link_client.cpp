@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/host/host.h"
@@ -33,6 +34,7 @@ struct Client {
   host_hook_fn on_exit = nullptr;
   host_hook_fn on_new_design = nullptr;
   host_idle_fn idle = nullptr;  // of the wait in progress
+  std::map<int, host_notify_fn> notify;  // by notification kind
 };
 
 Client& client() {
@@ -85,6 +87,19 @@ void answer_callback(std::uint16_t kind, Reader& in) {
     case qorlink::CB_IDLE:
       out.i32(c.idle != nullptr ? c.idle() : INPUT_IDLE);
       break;
+    case qorlink::CB_NOTIFY: {
+      const int kind = in.i32();
+      const std::int32_t arg = in.i32();
+      const auto bytes = in.blob();
+      if (in.failed()) link_lost("sent a malformed notification");
+      std::vector<std::uint32_t> values(bytes.size() / 4);
+      if (!values.empty()) std::memcpy(values.data(), bytes.data(), 4 * values.size());
+      const auto it = c.notify.find(kind);
+      out.i32(it != c.notify.end()
+                  ? it->second(kind, arg, values.data(), static_cast<int>(values.size()))
+                  : 0);
+      break;
+    }
     default:
       link_lost("sent an unknown frame");
   }
@@ -338,6 +353,34 @@ int host_show_msg_box(const char* caption, const char* text, int buttons) {
   const int answer = in.i32();
   if (in.failed()) link_lost("sent a short reply");
   return answer;
+}
+
+void host_reset_input_state() { call_void(Writer(qorlink::OP_RESET_INPUT_STATE)); }
+
+std::int16_t host_get_color_table(int screen, unsigned char rgb[3 * HOST_COLORS],
+                                  std::int32_t index[HOST_COLORS],
+                                  unsigned char palette[4 * HOST_COLORS]) {
+  if (rgb == nullptr || index == nullptr || palette == nullptr) return 1;
+  auto r = call(Writer(qorlink::OP_GET_COLOR_TABLE).i32(screen));
+  Reader in(r);
+  const std::int16_t st = in.i16();
+  const auto t = in.blob(), x = in.blob(), p = in.blob();
+  if (in.failed()) link_lost("sent a short reply");
+  if (st != 0) return st;
+  if (t.size() != 3 * HOST_COLORS || x.size() != 4 * HOST_COLORS || p.size() != 4 * HOST_COLORS)
+    link_lost("sent a colour table of the wrong size");
+  std::memcpy(rgb, t.data(), t.size());
+  std::memcpy(index, x.data(), x.size());
+  std::memcpy(palette, p.data(), p.size());
+  return 0;
+}
+
+void host_set_notify_handler(int kind, host_notify_fn fn) {
+  if (fn != nullptr)
+    client().notify[kind] = fn;
+  else
+    client().notify.erase(kind);
+  call_void(Writer(qorlink::OP_SET_NOTIFY_HANDLER).i32(kind).i32(fn != nullptr));
 }
 
 }  // extern "C"

@@ -47,7 +47,10 @@ enum Op : std::uint16_t {
   OP_END_ELEMENT_SCAN = 42,
   OP_READ_DESIGN_ELEMENT = 43,
   OP_WRITE_DESIGN_ELEMENT = 44,
-  // 60..79: colour table, resources, notifications, file search (to come).
+  // 60..79: display, colour table, notifications, resources, file search.
+  OP_RESET_INPUT_STATE = 60,
+  OP_GET_COLOR_TABLE = 61,
+  OP_SET_NOTIFY_HANDLER = 62,
 };
 
 // Other frame kinds.
@@ -57,6 +60,7 @@ enum Kind : std::uint16_t {
   CB_EXIT = 302,           // the host ends the program
   CB_NEW_DESIGN = 303,     // another design file is open
   CB_IDLE = 304,           // window input woke the wait (reserved)
+  CB_NOTIFY = 305,         // a host notification the program subscribed to
   CB_REPLY = 400,          // program to host: a callback's answer
 };
 

@@ -2,7 +2,10 @@
  *  typed parameters, and catalogue tables with row searches.
  *
  *  One file is current at a time: every element, parameter and table
- *  operation works on the file opened last. The file is read whole at open
+ *  operation works on the file opened last. A file may be opened while
+ *  another is open (a catalogue looked up in the middle of a section): it is
+ *  current until it is closed, and then the file opened before it is current
+ *  again. At most four files are open at once, and never one file twice. The file is read whole at open
  *  and kept in memory; changes reach the disk only through
  *  TAB7K3_PF_close(1), which writes a new file beside the old one, syncs it
  *  and renames it into place (see pf_doc.h for the format and pf_io.h for the
@@ -138,8 +141,8 @@ qor_status TAB7K3_PF_init();
 // Reads the file and makes it current. A file that does not exist gives an
 // empty current file and PF_S_CREATED; it is written at the first committed
 // close, so an abandoned open leaves nothing behind. PF_E_BAD_FILE: the file
-// does not parse (it is not opened); PF_E_ALREADY_OPEN: close the current
-// file first.
+// does not parse (it is not opened); PF_E_ALREADY_OPEN: that file is open
+// already, or four files are.
 qor_status TAB7K3_PF_open(const char* path);
 
 // commit 1: writes the file when it was changed since the open (PF_E_COMMIT

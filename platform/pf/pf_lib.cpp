@@ -1,8 +1,8 @@
 /*  Parameter-file library: the TAB7K3_PF_ operations on the one current
  *  file.
  *
- *  State: at most one current file, held whole in memory from open to close
- *  with its path, whether it existed, whether it changed, and per table a
+ *  State: the open files, the one opened last current, each held whole in
+ *  memory from open to close with its path, whether it existed, whether it changed, and per table a
  *  walk (its order and position). Nothing reaches the disk except a close
  *  with commit of a changed file (PFsave_doc, atomic). No exception leaves an
  *  entry point: allocation failures answer PF_E_NO_MEMORY and leave the
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <map>
 #include <numeric>
-#include <optional>
+#include <vector>
 #include <string>
 
 #include "platform/pf/pf.h"
@@ -37,7 +37,15 @@ struct current_file {
   std::map<std::string, table_walk, std::less<>> walks;  // tables selected by reset_table
 };
 
-std::optional<current_file> g_file;
+// Files opened and not yet closed, the current one last. A lookup in a
+// catalogue may open it while a section of another file is being written:
+// the catalogue is current until it is closed, then the file opened before
+// it is current again.
+inline constexpr std::size_t kMaxOpenFiles = 4;
+std::vector<current_file> g_open;
+current_file* g_file = nullptr;  // g_open.back(), or null
+
+void refresh_current() { g_file = g_open.empty() ? nullptr : &g_open.back(); }
 
 // The folder part of a path ("." for a bare name).
 std::string folder_of(const std::string& path) {
@@ -99,13 +107,18 @@ int compare_cells(const pf_column& c, const pf_cell& a, const pf_cell& b) {
 extern "C" {
 
 qor_status TAB7K3_PF_init() {
-  g_file.reset();
+  g_open.clear();
+  refresh_current();
   return PF_S_SUCCESS;
 }
 
 qor_status TAB7K3_PF_open(const char* path) {
   if (!path || !*path) return PF_E_BAD_ARGUMENT;
-  if (g_file) return PF_E_ALREADY_OPEN;
+  if (g_open.size() >= kMaxOpenFiles) return PF_E_ALREADY_OPEN;
+  // The same file twice would give two copies, and a commit of one would
+  // lose the changes of the other.
+  for (const current_file& f : g_open)
+    if (f.path == path) return PF_E_ALREADY_OPEN;
   try {
     current_file f;
     f.path = path;
@@ -113,7 +126,8 @@ qor_status TAB7K3_PF_open(const char* path) {
     qor_status s = PFload_doc(path, f.doc, &missing, nullptr);
     if (!qor_ok(s) && !missing) return s;
     f.existed = !missing;
-    g_file = std::move(f);
+    g_open.push_back(std::move(f));
+    refresh_current();
     return missing ? PF_S_CREATED : PF_S_SUCCESS;
   } catch (const std::bad_alloc&) {
     return PF_E_NO_MEMORY;
@@ -128,7 +142,8 @@ qor_status TAB7K3_PF_close(std::int32_t commit) {
     else s = PFsave_doc(g_file->path.c_str(), g_file->doc);
     if (s == PF_E_NO_MEMORY) s = PF_E_COMMIT;
   }
-  g_file.reset();
+  g_open.pop_back();
+  refresh_current();
   return s;
 }
 

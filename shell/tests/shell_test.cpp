@@ -12,6 +12,7 @@
 
 #include "platform/host/fake_host.h"
 #include "common/orv.h"
+#include "platform/forms/forms_log.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
 
@@ -59,6 +60,11 @@ TEST_F(Shell, StartUpShowsBannerThenClearsItAndRegistersInOrder) {
       "host_attach TULM>",
       "host_get_tcb_var DGNNAM",
       "host_set_task_id QOR132",
+      "host_reset_input_state",
+      "host_set_input_wake_mask 255",
+      "host_get_color_table 0",
+      "host_set_notify_handler 3",
+      "host_set_notify_handler 22",
       "host_set_input_wake_mask 255",
       "host_load_command_table " + std::string(QOR_TEST_QORDIR) + "/cfg/qorcmds.rsc",
       "host_set_exit_handler",
@@ -74,6 +80,16 @@ TEST_F(Shell, StartUpShowsBannerThenClearsItAndRegistersInOrder) {
   EXPECT_EQ(fake_host_new_design_handler(), &QORon_new_design);
   EXPECT_EQ(fake_host_key_in_filter(), &QORfilter_key_in);
   EXPECT_TRUE(fake_host_boxes().empty());
+  // The display start: forms folders, application folder and icon, colours.
+  const forms_record& forms = forms_log();
+  EXPECT_EQ(forms.starts, 1);
+  EXPECT_EQ(forms.form_paths, std::vector<std::string>{std::string(QOR_TEST_QORDIR) + "/forms/15"});
+  EXPECT_TRUE(forms.symbol_paths.empty()) << "the installation folder has no sym folder";
+  EXPECT_EQ(std::string(ORVget_app_dir()), std::string(QOR_TEST_QORDIR) + "/");
+  EXPECT_TRUE(forms.has_icon);
+  EXPECT_EQ(forms.icon_width, 16);
+  EXPECT_EQ(ORVget_display_type(), ORV_DISPLAY_HOST);
+  EXPECT_EQ(ORVmap_forms_color(0, 9000 + 7), 7) << "the console shows colour n with palette entry n";
 }
 
 TEST_F(Shell, MissingQordirStopsWithItsErrorLineAndText) {

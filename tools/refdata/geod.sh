@@ -118,3 +118,22 @@ FLAT_A=6400000 FLAT_F=1/150
     done
   done
 } > "$out/geocentric_inv.txt"
+
+# Geocentric -> geographic over the whole range of heights, -10 km to
+# 40,000 km, at every kind of latitude (poles, near the poles, the equator
+# and near it): X Y Z from CartConvert's forward of a grid of lat lon h,
+# then the row is CartConvert -r of that X Y Z.
+{
+  echo "# CartConvert -r: X Y Z -> lat lon h (X Y Z from CartConvert of a lat lon h grid)"
+  for ell in "$WGS_A $WGS_F" "$CLK_A $CLK_F" "$FLAT_A $FLAT_F"; do
+    set -- $ell; A=$1 F=$2
+    cmd="CartConvert -r -p 9 -e $A $F"
+    for lat in -90 -89.9999999 -72.5 -45 -0.0000001 0 0.000001 30 45.0001 60 89.99 89.9999999 90; do
+      for h in -10000 -3.5 0 0.001 8848 400000 6400000 20200000 35786000 40000000; do
+        lon=$(echo "$lat $h" | awk '{printf "%.6f", (($1 * 7 + $2 / 1000) % 360 + 360) % 360 - 180}')
+        xyz=$(echo "$lat $lon $h" | CartConvert -p 9 -e "$A" "$F" | tr -s ' \t' ' ')
+        row "$A" "$F" "$cmd" "$xyz"
+      done
+    done
+  done
+} > "$out/geocentric_range.txt"

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "platform/cg/cg_proj_a.h"
+#include "platform/cg/point_loop.h"
 
 namespace cgpa {
 
@@ -63,12 +64,7 @@ inline constexpr SeriesTable kKruegerBeta = {
 // A / a * (1 + n): coefficients of n^0, n^2, n^4, n^6 as a polynomial in n^2.
 inline constexpr double kRectifying[4] = {1.0, 1.0 / 4, 1.0 / 64, 1.0 / 256};
 
-// Polynomial c[0] + c[1] x + ... + c[len-1] x^(len-1).
-inline double horner(const double* c, int len, double x) {
-  double r = 0;
-  for (int k = len - 1; k >= 0; --k) r = r * x + c[k];
-  return r;
-}
+using cgpt::horner;
 
 struct Series {
   double c[kOrder];
@@ -153,23 +149,7 @@ inline void rotate_small(double s, double c, double d, double& so, double& co) {
 }
 
 
-// sin and cos of |x| <= pi/2 (+1e-6) by their Taylor series to x^23 and
-// x^22 (truncation below 1e-20, rounding ~1 ulp): plain arithmetic, so the
-// point loops that call it vectorise. Outside that range use std::sin/cos.
-inline constexpr double kSinTaylor[12] = {
-    1.0, -1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800, 1.0 / 6227020800.0,
-    -1.0 / 1307674368000.0, 1.0 / 355687428096000.0, -1.0 / 121645100408832000.0,
-    1.0 / 51090942171709440000.0, -1.0 / 25852016738884976640000.0};
-inline constexpr double kCosTaylor[12] = {
-    1.0, -1.0 / 2, 1.0 / 24, -1.0 / 720, 1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600,
-    -1.0 / 87178291200.0, 1.0 / 20922789888000.0, -1.0 / 6402373705728000.0,
-    1.0 / 2432902008176640000.0, -1.0 / 1124000727777607680000.0};
-inline void sincos_half_pi(double x, double& s, double& c) {
-  const double x2 = x * x;
-  s = x * horner(kSinTaylor, 12, x2);
-  c = horner(kCosTaylor, 12, x2);
-}
-
+using cgpt::sincos_half_pi;
 
 // Conformal latitude from geodetic sin, cos: writes sin chi, cos chi.
 inline void conformal_from_geodetic(const Series& chi_phi, double sphi, double cphi,

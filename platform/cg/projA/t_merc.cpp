@@ -30,15 +30,6 @@ using namespace cgpa;
 
 constexpr double kMaxDlon = 60.0 * kPi / 180;
 
-// The point routines are built twice on x86-64, for the baseline and for
-// AVX2 with FMA, and the loader picks the one the processor runs.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_ADDRESS__)
-#define CG_POINT_LOOP __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define CG_POINT_LOOP
-#endif
-
 struct TmSeries {
   Series chi_phi, alpha;
 };

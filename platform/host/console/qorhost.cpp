@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 
 #include "platform/host/host.h"
@@ -42,6 +43,9 @@ void usage(std::FILE* to) {
                "the scan by type, raw reads, appends before the end marker and writes in\n"
                "place, each on the disk before it is answered (see docs/host-link.md).\n"
                "The host key-in \"file design\" writes the unit settings into its header.\n"
+               "The colour table is the design file's colour-table element, else the default\n"
+               "table of 256 colours.\n"
+
                "Each run gives the program a TCBKEY of its own and removes the program's\n"
                "shared records of that key at its end; a TCBKEY set in the environment\n"
                "passes on unchanged and its records stay.\n\n%s",
@@ -54,6 +58,7 @@ struct Session {
   bool gone = false;  // the program closed the link
   bool filter = false, on_exit = false, on_new_design = false;
   bool input_ended = false;
+  std::set<int> notify;  // notification kinds the program subscribed to
   std::string prompt = "> ";
   qorhost::HostCore* core = nullptr;
 };
@@ -106,6 +111,13 @@ qorhost::HostHooks hooks_of(Session& s) {
       std::vector<unsigned char> a;
       callback(s, Writer(qorlink::CB_NEW_DESIGN), a);
     };
+  h.notify = [&s](int kind, std::int32_t arg, const std::vector<std::uint32_t>& values) {
+    if (s.notify.count(kind) == 0) return;
+    std::vector<unsigned char> a;
+    callback(s,
+             Writer(qorlink::CB_NOTIFY).i32(kind).i32(arg).blob(values.data(), 4 * values.size()),
+             a);
+  };
   h.gone = [&s] { return s.gone; };
   return h;
 }
@@ -234,6 +246,28 @@ bool handle_request(Session& s, std::uint16_t op, Reader& in) {
       const std::string caption = in.text();
       const std::string text = in.text();
       out.i32(core.show_msg_box(caption, text, in.i32()));
+      break;
+    }
+    case qorlink::OP_RESET_INPUT_STATE:
+      core.reset_input_state();
+      break;
+    case qorlink::OP_GET_COLOR_TABLE: {
+      const int screen = in.i32();
+      const qorhost::ColorTable& t = core.colors();
+      if (screen != 0) {
+        out.i16(1).blob(nullptr, 0).blob(nullptr, 0).blob(nullptr, 0);
+        break;
+      }
+      out.i16(0).blob(t.rgb, sizeof t.rgb).blob(t.index, sizeof t.index)
+          .blob(t.palette, sizeof t.palette);
+      break;
+    }
+    case qorlink::OP_SET_NOTIFY_HANDLER: {
+      const int kind = in.i32();
+      if (in.i32() != 0)
+        s.notify.insert(kind);
+      else
+        s.notify.erase(kind);
       break;
     }
     case qorlink::OP_START_ELEMENT_SCAN: {

@@ -40,6 +40,7 @@
 namespace {
 
 std::string g_design;
+std::string g_design_bytes;  // the sample, written afresh for every input
 
 }  // namespace
 
@@ -49,11 +50,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ifstream in(src, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   QOR_FUZZ_REQUIRE(!bytes.empty(), "cannot read %s", src.c_str());
+  g_design_bytes = bytes;
   g_design = qor_fuzz_write("design.dgn", bytes.data(), bytes.size());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The element operations write into the design file: each input starts
+  // from the sample again.
+  qor_fuzz_write("design.dgn", g_design_bytes.data(), g_design_bytes.size());
   qor_fuzz_input in(data, size);
   const auto mode = in.take<std::uint8_t>();
   const std::string line_text = in.take_until('\0');

@@ -321,6 +321,53 @@ TEST_F(FakeHost, OverlongKeyInIsNotHandedToTheProgram) {
 
 namespace {
 
+int palette_calls = 0;
+std::uint32_t last_entry5 = 0;
+int count_palette(int kind, std::int32_t, const std::uint32_t* values, int count) {
+  EXPECT_EQ(kind, HOST_NOTIFY_PALETTE);
+  EXPECT_EQ(count, 256);
+  ++palette_calls;
+  last_entry5 = values[5];
+  return 0;
+}
+
+TEST_F(FakeHost, ColourTableChangesAndNotifies) {
+  unsigned char rgb[768], palette[1024];
+  std::int32_t index[256];
+  ASSERT_EQ(host_get_color_table(0, rgb, index, palette), 0);
+  EXPECT_EQ(rgb[3 * 11], 254) << "the default table";
+  EXPECT_EQ(index[200], 200);
+  EXPECT_EQ(palette[4 * 11 + 2], 96);
+  EXPECT_EQ(host_get_color_table(1, rgb, index, palette), 1) << "one screen";
+  EXPECT_EQ(host_get_color_table(0, nullptr, index, palette), 1);
+
+  // Records queued for the program are forgotten by the reset.
+  input_rec command{};
+  rec_set_i16(command.bytes, 0, 550);
+  host_queue_input(command.bytes, 60);
+  host_reset_input_state();
+  fake_host_input("unknown words");
+  input_rec rec{};
+  char sender[16];
+  EXPECT_EQ(host_wait_top_level_input(&rec, sender, nullptr), INPUT_OTHER);
+
+  palette_calls = 0;
+  host_set_notify_handler(HOST_NOTIFY_PALETTE, count_palette);
+  fake_host_input(":color 5 1 2 3");
+  fake_host_input(":color 5 4 5 6");
+  fake_host_input(":design " + kData + "seed_3d.dgn");  // same colours as seed_2d
+  fake_host_input(":design " + kData + "../../../../samples/sample_2d_color.dgn");
+  EXPECT_EQ(host_wait_top_level_input(&rec, sender, nullptr), FAKE_HOST_END);
+  // Both changes, seed_3d.dgn's colours (the defaults again) and those of
+  // the last design file.
+  EXPECT_EQ(palette_calls, 4);
+  EXPECT_EQ(last_entry5, 5u | (250u << 8) | (185u << 16));
+  host_get_color_table(0, rgb, index, palette);
+  EXPECT_EQ(rgb[3 * 5 + 1], 250);
+  host_set_notify_handler(HOST_NOTIFY_PALETTE, nullptr);
+  EXPECT_EQ(fake_host_notify_handler(HOST_NOTIFY_PALETTE), nullptr);
+}
+
 // The element operations through host.h, on a copy of a fixture.
 class FakeHostElements : public ::testing::Test {
  protected:

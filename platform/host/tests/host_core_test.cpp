@@ -162,6 +162,10 @@ TEST(InputLines, Parsed) {
       {"answer", ":answer Yes", K::Answer, "yes"},
       {"design", ":design  /tmp/a b.dgn", K::Design, "/tmp/a b.dgn"},
       {"unknown", ":frobnicate", K::Bad, "unknown input line: :frobnicate"},
+      {"colour", ":color 5 1 2 3", K::Color, ""},
+      {"colour needs four", ":color 5 1 2", K::Bad, "takes N R G B"},
+      {"colour beyond 255", ":color 256 1 2 3", K::Bad, "0..255: 256"},
+      {"colour whole numbers", ":color 5 1.5 2 3", K::Bad, "0..255: 1.5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -177,6 +181,21 @@ TEST(InputLines, Parsed) {
   EXPECT_EQ(p.xyz[0], 1.5);
   EXPECT_EQ(p.xyz[1], -2.25);
   EXPECT_EQ(p.xyz[2], 3.0);
+  const auto c = qorhost::parse_input_line(":color 255, 0, 127, 255");
+  EXPECT_EQ(c.color[0], 255);
+  EXPECT_EQ(c.color[2], 127);
+}
+
+TEST(DesignHeader, ColourTableOfTheDesignFile) {
+  qorhost::DesignInfo d;
+  std::string err;
+  const std::string samples = std::string(QOR_TEST_SOURCE_DIR) + "/../../samples/";
+  ASSERT_TRUE(qorhost::read_design_header(samples + "sample_2d_color.dgn", d, err)) << err;
+  EXPECT_TRUE(d.own_colors);
+  EXPECT_EQ(d.colors[3 * 2 + 1], 253);
+  ASSERT_TRUE(qorhost::read_design_header(kData + "seed_2d.dgn", d, err)) << err;
+  EXPECT_FALSE(d.own_colors);
+  EXPECT_EQ(d.colors, qor_default_color_table());
 }
 
 }  // namespace

@@ -42,6 +42,17 @@ int on_exit_hook() {
   std::_Exit(3);
 }
 
+std::string rgb_text(const unsigned char* p) {
+  return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+}
+
+int on_palette(int kind, std::int32_t, const std::uint32_t* values, int count) {
+  unsigned char e[4];
+  std::memcpy(e, &values[5], 4);
+  show(5, "notify " + std::to_string(kind) + " " + std::to_string(count) + " 5=" + rgb_text(e));
+  return 0;
+}
+
 int on_new_design() {
   show(5, "new design " + design_name());
   return 0;
@@ -158,6 +169,15 @@ int main() {
   host_set_command_class_mask(nullptr, 0x02000002u, 0x00020000u);
   host_enable_input_delivery();
   host_set_input_wake_mask(255);
+  host_reset_input_state();
+  unsigned char rgb[3 * HOST_COLORS], palette[4 * HOST_COLORS];
+  std::int32_t index[HOST_COLORS];
+  const std::int16_t cs = host_get_color_table(0, rgb, index, palette);
+  // Colour 11: its RGB, palette index and palette entry; then screen 1.
+  show(5, "colors st=" + std::to_string(cs) + " 11=" + rgb_text(rgb + 33) + "/" +
+              std::to_string(index[11]) + "/" + rgb_text(palette + 44) + " st1=" +
+              std::to_string(host_get_color_table(1, rgb, index, palette)));
+  host_set_notify_handler(HOST_NOTIFY_PALETTE, on_palette);
 
   for (;;) {
     input_rec rec{};

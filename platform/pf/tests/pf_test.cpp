@@ -430,7 +430,20 @@ TEST_F(PfTest, OneFileAtATime) {
   make_file();
   EXPECT_EQ(TAB7K3_PF_close(0), PF_E_NOT_OPEN);
   ASSERT_EQ(TAB7K3_PF_open(path_.c_str()), PF_S_SUCCESS);
-  EXPECT_EQ(TAB7K3_PF_open((dir_ + "/other.pf").c_str()), PF_E_ALREADY_OPEN);
+  EXPECT_EQ(TAB7K3_PF_open(path_.c_str()), PF_E_ALREADY_OPEN) << "one file twice";
+  // A file opened meanwhile is current until it is closed; then the first is
+  // current again, its changes kept.
+  TAB7K3_PF_delete_list("second");
+  ASSERT_EQ(TAB7K3_PF_open((dir_ + "/other.pf").c_str()), PF_S_CREATED);
+  EXPECT_EQ(TAB7K3_PF_delete_list("first"), PF_E_NO_ELEMENT);
+  ASSERT_EQ(TAB7K3_PF_open((dir_ + "/third.pf").c_str()), PF_S_CREATED);
+  ASSERT_EQ(TAB7K3_PF_open((dir_ + "/fourth.pf").c_str()), PF_S_CREATED);
+  EXPECT_EQ(TAB7K3_PF_open((dir_ + "/fifth.pf").c_str()), PF_E_ALREADY_OPEN) << "four at most";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TAB7K3_PF_close(0), PF_S_SUCCESS);
+  EXPECT_EQ(TAB7K3_PF_delete_list("second"), PF_E_NO_ELEMENT) << "deleted before";
+  EXPECT_EQ(TAB7K3_PF_close(0), PF_S_SUCCESS);
+  EXPECT_EQ(TAB7K3_PF_close(0), PF_E_NOT_OPEN);
+  ASSERT_EQ(TAB7K3_PF_open(path_.c_str()), PF_S_SUCCESS);
   // init drops the current file without writing it.
   TAB7K3_PF_delete_list("first");
   TAB7K3_PF_init();

@@ -354,6 +354,90 @@ TEST_F(DamagedCatalogue, EveryLookupAnswersAStatusAndWritesNothing) {
   EXPECT_EQ(s, CG_E_BAD_ARGUMENT);
 }
 
+// "mag_mdl.pf": IGRF-12 with the 24 epochs of igrf12_epochs.tsv, the World
+// Magnetic Model releases with one epoch each, model 0 with none.
+TEST(MagCatalogue, ModelsAndTheirEpochs) {
+  const std::string path = cat("mag_mdl.pf");
+  struct Case {
+    std::int16_t num;
+    const char* name;
+    std::int32_t epochs;
+    double first, last;
+    std::int32_t first_degree, last_degree;
+  };
+  const Case cases[] = {
+      {0, "none", 0, 0, 0, 0, 0},
+      {1, "IGRF-12", 24, 1900, 2015, 10, 13},
+      {2, "WMM-2015", 1, 2015, 2015, 12, 12},
+      {3, "WMM-2015v2", 1, 2015, 2015, 12, 12},
+      {4, "WMM-2020", 1, 2020, 2020, 12, 12},
+      {5, "WMM-2025", 1, 2025, 2025, 12, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char name[CG_CAT_NAME_SIZE] = {};
+    qor_status s = 0;
+    CGmm_num_t_nam(path.c_str(), c.num, name, &s);
+    ASSERT_EQ(s, CG_S_SUCCESS);
+    EXPECT_STREQ(name, c.name);
+    std::int16_t num = -1;
+    CGmm_nam_t_num(path.c_str(), c.name, &num, &s);
+    EXPECT_EQ(num, c.num);
+    cg_magmdl_info info{};
+    std::int32_t n = -1;
+    num = -1;
+    CGmagmdl_info(path.c_str(), c.name, &num, 1, &info, &n, &s);
+    ASSERT_EQ(s, CG_S_SUCCESS);
+    EXPECT_EQ(num, c.num);
+    ASSERT_EQ(n, c.epochs);
+    if (n == 0) continue;
+    std::vector<double> epochs(n);
+    std::vector<std::int32_t> degrees(n);
+    std::vector<char> names(n * CG_EPOCH_NAME_SIZE);
+    CGepoch_info(path.c_str(), &info, n, epochs.data(), degrees.data(), names.data(), &s);
+    ASSERT_EQ(s, CG_S_SUCCESS);
+    EXPECT_EQ(epochs.front(), c.first);
+    EXPECT_EQ(epochs.back(), c.last);
+    EXPECT_EQ(degrees.front(), c.first_degree);
+    EXPECT_EQ(degrees.back(), c.last_degree);
+    CGepoch_info(path.c_str(), &info, n + 1, epochs.data(), degrees.data(), names.data(), &s);
+    EXPECT_EQ(s, CG_E_CAT_NO_ROOM) << "arrays counted for another catalogue";
+  }
+  std::int16_t num = 7;
+  qor_status s = 0;
+  CGmm_nam_t_num(path.c_str(), "IGRF-11", &num, &s);
+  EXPECT_EQ(s, CG_E_CAT_NO_ENTRY);
+  EXPECT_EQ(num, 7);
+}
+
+TEST_F(DamagedCatalogue, MagneticEpochsOutOfOrderOrWithoutADegree) {
+  const std::string head =
+      "qor-pf\t1\ntable\tmag_model\ncolumn\tmm_num\ti32\ncolumn\tmm_name\ttext\t41\n"
+      "row\t1\tM\nend\ntable\tmag_epoch\ncolumn\tmm_num\ti32\ncolumn\tepoch\tf64\n"
+      "column\tdegree\ti32\ncolumn\tepoch_name\ttext\t33\n";
+  const struct {
+    const char* rows;
+    const char* source;
+  } cases[] = {
+      {"row\t1\t2000\t10\ta\nrow\t1\t1995\t10\tb\n", "epochs descending"},
+      {"row\t1\t2000\t10\ta\nrow\t1\t2000\t10\tb\n", "an epoch twice"},
+      {"row\t1\t2000\t0\ta\n", "degree 0"},
+      {"row\t1\t2000\t40000\ta\n", "a degree beyond 16 bits"},
+      {"row\t1\tinf\t10\ta\n", "an epoch not finite"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    write(head + c.rows + "end\nend-of-file\n");
+    std::int16_t num = 1;
+    cg_magmdl_info info{};
+    std::int32_t n = -7;
+    qor_status s = 0;
+    CGmagmdl_info(path_.c_str(), nullptr, &num, 0, &info, &n, &s);
+    EXPECT_EQ(s, CG_E_CAT_DAMAGED);
+    EXPECT_EQ(n, -7);
+  }
+}
+
 // A catalogue lookup in the middle of writing a parameter file leaves the
 // library's current file alone (the section writer asks "system.pf" for the
 // class while its file is open).

@@ -176,6 +176,37 @@ TEST(GeocentricInverse, MatchesCartConvert) {
   }
 }
 
+// Heights from -10 km to 40,000 km at the poles, near them, on and near the
+// equator, on three ellipsoids; each ellipsoid's rows go through in one call,
+// in place, so that points of the polar axis and the others share blocks.
+TEST(GeocentricInverse, MatchesCartConvertOverAllHeights) {
+  const auto rows = read_rows(data("geocentric_range.txt"));
+  ASSERT_GT(rows.size(), 300u);
+  for (std::size_t first = 0; first < rows.size();) {
+    std::size_t last = first;
+    while (last < rows.size() && rows[last].a == rows[first].a && rows[last].f == rows[first].f)
+      ++last;
+    std::vector<point_rec> pts;
+    for (std::size_t i = first; i < last; ++i)
+      pts.push_back({rows[i].in[0], rows[i].in[1], rows[i].in[2]});
+    qor_status st = 0;
+    CGxyz_to_llh(rows[first].a, ecc_of_f(rows[first].f), static_cast<std::int32_t>(pts.size()),
+                 pts.data(), pts.data(), &st);
+    ASSERT_EQ(st, CG_S_SUCCESS);
+    for (std::size_t i = first; i < last; ++i) {
+      const auto& r = rows[i];
+      SCOPED_TRACE(r.line);
+      const point_rec& o = pts[i - first];
+      EXPECT_NEAR(o.y, r.out[0] * kDeg, 1e-15 + 2e-14 * kDeg);
+      if (std::fabs(r.out[0]) < 90) {
+        EXPECT_NEAR(angle_diff(o.x, r.out[1] * kDeg), 0, 1e-15 + 2e-14 * kDeg);
+      }
+      EXPECT_NEAR(o.z, r.out[2], 1e-9 + 5e-16 * std::hypot(r.in[0], r.in[1], r.in[2]));
+    }
+    first = last;
+  }
+}
+
 // PROJ's closed form (one Bowring step) is itself good to a few micrometres
 // within 10 km of the surface, and so is this comparison; the tight reference
 // is CartConvert above.
