@@ -14,7 +14,9 @@
  *    2. A new file that cannot be written whole is removed; the user is told
  *       in the boxes with the same two lines as for a log that cannot be
  *       opened.
- *    3. The file is created with mode 0666 under the process's file-creation
+ *    3. Every file call goes through orv::log_io() (orv_internal.h), so tests
+ *       fail each in turn and check that the old log stays byte for byte.
+ *    4. The file is created with mode 0666 under the process's file-creation
  *       mask. (Clearing the mask, so that any user could write the file,
  *       is not needed: a later writer replaces the log by renaming, which the
  *       folder's permissions govern; a world-writable log in a shared folder
@@ -34,6 +36,19 @@
 #include "common/orv.h"
 #include "common/orv_internal.h"
 #include "platform/host/host.h"
+
+namespace {
+
+int sys_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+constexpr orv::log_io_table kSystemLogIo = {sys_open, ::write, ::fsync, ::close, ::rename,
+                                            ::unlink};
+orv::log_io_table g_log_io = kSystemLogIo;
+
+}  // namespace
+
+orv::log_io_table& orv::log_io() { return g_log_io; }
+void orv::log_io_reset() { g_log_io = kSystemLogIo; }
 
 namespace {
 
@@ -71,7 +86,7 @@ class log_writer {
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
       temp_ = path_ + "." + std::to_string(::getpid()) + "." + std::to_string(serial++);
-      fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      fd_ = orv::log_io().open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) return true;
       if (errno != EEXIST) break;
     }
@@ -85,25 +100,25 @@ class log_writer {
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
-      const ssize_t w = ::write(fd_, p, left);
+      const ssize_t w = orv::log_io().write(fd_, p, left);
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) return false;
       p += w;
       left -= static_cast<std::size_t>(w);
     }
-    if (::fsync(fd_) != 0) return false;
+    if (orv::log_io().fsync(fd_) != 0) return false;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) return false;
-    if (::rename(temp_.c_str(), path_.c_str()) != 0) return false;
+    if (orv::log_io().close(fd) != 0) return false;
+    if (orv::log_io().rename(temp_.c_str(), path_.c_str()) != 0) return false;
     temp_.clear();
     return true;
   }
 
   void abandon() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) orv::log_io().close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (!temp_.empty()) orv::log_io().unlink(temp_.c_str());
     temp_.clear();
   }
 

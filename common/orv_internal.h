@@ -1,6 +1,8 @@
 /*  State and helpers shared by the files of the common runtime library. */
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstdint>
 #include <string>
@@ -27,6 +29,20 @@ bool format_text(qor_status code, std::string& out, const char* types, ...);
 // The line ORVpost_msg would push for code and its arguments, without pushing
 // it: the formatted text, or the replacement line; false when neither exists.
 bool post_line(qor_status code, std::string& out, const char* types, ...);
+
+// The file calls of the error log's writer (orv_error_log.cpp), routed
+// through this table so tests can make any of them fail; log_io_reset()
+// puts the system's calls back.
+struct log_io_table {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*write)(int fd, const void* buf, size_t n);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
+};
+log_io_table& log_io();
+void log_io_reset();
 
 // Whole-text conversions through the locale; false when the text does not
 // convert (bad_at: the byte offset of the first character that does not).

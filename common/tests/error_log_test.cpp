@@ -1,7 +1,10 @@
 // The error log and the message boxes: paging over 29-line boxes, the cut
 // of long lines, the log file's content and its replacement, OK/Cancel.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/orv_internal.h"
 #include "common/tests/orv_test_support.h"
 
 namespace {
@@ -250,6 +254,100 @@ TEST_F(OrvBoxTest, LogThatCannotBeOpenedIsNamedFirstInTheBox) {
   EXPECT_EQ(boxes()[0].text, text_of(ORV_E_LOG_OPEN, path.c_str()) + "\n" +
                                  text_of(ORV_E_LOG_NOT_WRITTEN) + "\nthe failure");
   EXPECT_EQ(ORVcount_msg_stack(), 0);
+}
+
+// Which call of the log's writer fails; each leaves the old log as it was.
+enum class log_fault { open_new, write, short_write_then_fail, fsync, close, rename };
+log_fault g_fault;
+int g_writes;
+int failing_open(const char* path, int flags, mode_t mode) {
+  if (g_fault == log_fault::open_new && (flags & O_CREAT)) {
+    errno = EACCES;
+    return -1;
+  }
+  return ::open(path, flags, mode);
+}
+ssize_t failing_write(int fd, const void* buf, size_t n) {
+  if (g_fault == log_fault::write) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (g_fault == log_fault::short_write_then_fail) {
+    if (g_writes++ == 0) return ::write(fd, buf, n / 2);
+    errno = EIO;
+    return -1;
+  }
+  return ::write(fd, buf, n);
+}
+int failing_fsync(int fd) {
+  if (g_fault == log_fault::fsync) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+int failing_close(int fd) {
+  const int r = ::close(fd);
+  if (g_fault == log_fault::close) {
+    errno = EIO;
+    return -1;
+  }
+  return r;
+}
+int failing_rename(const char* a, const char* b) {
+  if (g_fault == log_fault::rename) {
+    errno = EXDEV;
+    return -1;
+  }
+  return ::rename(a, b);
+}
+
+// Each call of the writer failing in turn: the old log stays byte for byte,
+// no new file is left beside it, and the box names the log that was not
+// written before the text, which is not lost.
+TEST_F(OrvBoxTest, AFailedWriteLeavesTheOldLogAndSaysSo) {
+  struct Case {
+    log_fault f;
+    const char* source;
+  };
+  constexpr Case kCases[] = {
+      {log_fault::open_new, "the new file cannot be created"},
+      {log_fault::write, "disk full at the first write"},
+      {log_fault::short_write_then_fail, "a short write, then an I/O error"},
+      {log_fault::fsync, "the sync fails"},
+      {log_fault::close, "closing the new file fails"},
+      {log_fault::rename, "the rename fails"},
+  };
+  const std::string old_log = "the previous log\nits second line";
+  const std::string path = (dir_ / "error.log").string();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.source);
+    std::ofstream(dir_ / "error.log", std::ios::binary) << old_log;
+    boxes().clear();
+    g_fault = c.f;
+    g_writes = 0;
+    orv::log_io().open = failing_open;
+    orv::log_io().write = failing_write;
+    orv::log_io().fsync = failing_fsync;
+    orv::log_io().close = failing_close;
+    orv::log_io().rename = failing_rename;
+    ORVpush_msg_lines("the failure");
+    const qor_status st = ORVflush_error_log(0, nullptr);
+    orv::log_io_reset();
+    EXPECT_EQ(st, ORV_S_SUCCESS);
+    EXPECT_EQ(read_file(dir_ / "error.log"), old_log);
+    Strings entries;
+    for (const auto& e : fs::directory_iterator(dir_)) entries.push_back(e.path().filename());
+    EXPECT_EQ(entries, Strings{"error.log"});
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, text_of(ORV_E_LOG_OPEN, path.c_str()) + "\n" +
+                                   text_of(ORV_E_LOG_NOT_WRITTEN) + "\nthe failure");
+    EXPECT_EQ(ORVcount_msg_stack(), 0);
+  }
+  // With the calls back the log is replaced.
+  ORVpush_msg_lines("new");
+  ORVflush_error_log(0, nullptr);
+  EXPECT_EQ(read_file(dir_ / "error.log"), "new");
 }
 
 TEST_F(OrvBoxTest, ExitHandlerInLogModeFlushesWithItsArgumentAsFlags) {

@@ -177,7 +177,7 @@ struct World {
   Pj chain{
       "+proj=pipeline +step +proj=cart +ellps=airy"
       " +step +proj=helmert +x=446.448 +y=-125.157 +z=542.060 +rx=0.1502 +ry=0.2470"
-      " +rz=0.8421 +s=-20.4894 +convention=position_vector +exact"
+      " +rz=0.8421 +s=-20.4894 +convention=position_vector"
       " +step +inv +proj=cart +ellps=WGS84 +step +proj=utm +zone=30 +ellps=WGS84"};
   Pj cart{"+proj=cart +ellps=WGS84"};
   geod_geodesic geod{};

@@ -779,14 +779,18 @@ TEST_F(Select, ChamberlinDefaultsBuildThePlaneOfTheControlPoints) {
   EXPECT_EQ(st, QOR_S_SUCCESS);
   EXPECT_NEAR(r.lon0, -92.7408915389845 * kDeg, 1e-11);
   EXPECT_NEAR(r.lat0, 10.031901145549 * kDeg, 1e-11);
-  // The default azimuth turns the plane about the centre against PROJ's
-  // (x from P1 towards P2), so the distances from the centre are compared.
+  // The default azimuth is the plane angle from the centre's meridian to x,
+  // so the plane lies where PROJ has it (x from P1 towards P2), orientation
+  // and all: positions are compared. The default 90.39655805120518 degrees is
+  // that angle to 1.6e-9 degrees (2.7e-11 rad), which turns points one
+  // radius from the centre by 0.2 mm at the Earth's radius: the tolerance.
   const auto rows = default_chamb_rows();
   ASSERT_GE(rows.size(), 9u);
   for (const auto& row : rows) {
     const point_rec p = chamb_forward(r, row.lon * kDeg, row.lat * kDeg);
-    // 1 mm at the Earth's radius
-    EXPECT_NEAR(std::hypot(p.x, p.y), std::hypot(row.x, row.y), 1.6e-10) << row.command;
+    const double tol = 1e-12 + 2.8e-11 * std::hypot(row.x, row.y);
+    EXPECT_NEAR(p.x, row.x, tol) << row.command;
+    EXPECT_NEAR(p.y, row.y, tol) << row.command;
   }
   // The engine's constants for the same record are the selection's.
   cs_rec engine = r;

@@ -180,11 +180,15 @@ void CGlsr_to_llh(double a, double ecc, double srf, double lonO, double latO, do
 // with radii the point's distances to them (each on the side the point lies
 // on). The sphere is that of radius a with the geodetic latitudes; ecc is not
 // used (the projection is a small-scale compromise).
-//   in_type 1: lon0, lat0 map to (0, 0) and the plane's x axis leaves it at
-//   the ground azimuth az. in_type 0: the triangle's centroid is (0, 0) with
-//   x from P1 towards P2, and lon0, lat0, az receive that centre and the
-//   ground azimuth of x there (found with the program's forward `fn` on
-//   `rec`, whose constants at c1112 and points are then already the new ones).
+//   The azimuth az is an angle on the plane: from the image of the meridian
+//   through (lon0, lat0) clockwise to the plane's x axis.
+//   in_type 1: lon0, lat0 map to (0, 0) and the x axis lies az clockwise
+//   from the image of their meridian. in_type 0 (the classic placement, as
+//   PROJ's chamb): x from P1 towards P2, (0, 0) midway between P1 and P2 and
+//   level with P3; lon0, lat0 and az receive the point that maps to (0, 0)
+//   (found with the program's forward `fn` on `rec`, whose constants at
+//   c1112 and points are then already the new ones) and the azimuth there,
+//   so that in_type 1 with them gives the same plane.
 // Outputs: A the sides (d23, d31, d12, radians), B the plane triangle's
 // angles at P1, P2, P3; c1112 ten doubles: the control points' plane
 // positions (x1, y1, x2, y2, x3, y3), the orientation (+1 when P1, P2, P3

@@ -3,6 +3,10 @@
 // add that must leave the saved file as it was.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -147,30 +151,8 @@ class DtSection : public pf_file_test {
     QORprimary = saved_primary_;
     pf_file_test::TearDown();
   }
-  // The caller's part of a save: open, replace the element, write the
-  // section, commit only a whole section.
-  qor_status write_file(const dt_rec& rec) {
-    TAB7K3_PF_open(path_.c_str());
-    TAB7K3_PF_delete_list(kElem);
-    TAB7K3_PF_create_elem(kElem, "dt", PF_ELEM_PARAMS);
-    qor_status st = 0;
-    QORwrite_dt_section(kElem, &rec, &st);
-    EXPECT_EQ(TAB7K3_PF_close(qor_ok(st) ? 1 : 0), PF_S_SUCCESS);
-    return st;
-  }
-  // The caller's part of a recall: open, read, close without commit.
-  qor_status read_file(dt_rec* rec) {
-    EXPECT_TRUE(qor_ok(TAB7K3_PF_open(path_.c_str())));
-    qor_status st = 0;
-    QORread_dt_section(kElem, rec, &st);
-    EXPECT_EQ(TAB7K3_PF_close(0), PF_S_SUCCESS);
-    return st;
-  }
-  // A hand-written section file: the given parameter lines as element kElem.
-  void hand_file(const std::string& params) {
-    write_whole_file(path_, "qor-pf\t1\nelement\t" + std::string(kElem) + "\tby hand\n" + params +
-                                "end\nend-of-file\n");
-  }
+  qor_status write_file(const dt_rec& rec) { return save_section(QORwrite_dt_section, rec); }
+  qor_status read_file(dt_rec* rec) { return recall_section(QORread_dt_section, kElem, rec); }
 
   shipped_units units_;
   cs_rec primary_{};
@@ -465,6 +447,83 @@ TEST_F(DtSection, AFailedAddCommitsNothing) {
   unsetenv("QORDIR");
   EXPECT_EQ(write_file(next), QOR_E_NO_QORDIR);
   EXPECT_EQ(read_whole_file(path_), again);
+}
+
+// A writer killed in the middle of its commit: before the new file is in
+// place the saved section is the old one, byte for byte; after the rename it
+// is the new one. The child process dies by SIGKILL inside the call named.
+TEST_F(DtSection, AWriterKilledDuringItsCommitLeavesOneWholeFile) {
+  const dt_rec old = round_trip_cases()[1].rec;
+  const dt_rec next = round_trip_cases()[6].rec;
+  ASSERT_EQ(write_file(old), QOR_S_SUCCESS);
+  const std::string before = read_whole_file(path_);
+  ASSERT_EQ(write_file(next), QOR_S_SUCCESS);
+  const std::string after = read_whole_file(path_);
+  enum class at { write, fsync, rename, folder_sync };
+  struct Case {
+    at when;
+    bool new_file;
+    const char* source;
+  };
+  const Case cases[] = {
+      {at::write, false, "half the new file written"},
+      {at::fsync, false, "written, not yet synced"},
+      {at::rename, false, "synced, not yet renamed"},
+      {at::folder_sync, true, "renamed, the folder not yet synced"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    ASSERT_EQ(write_file(old), QOR_S_SUCCESS);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      static at when;
+      when = c.when;
+      pf_io_table& io = PFio();
+      io.write = [](int fd, const void* buf, size_t n) -> ssize_t {
+        if (when == at::write) {
+          ::write(fd, buf, n / 2);
+          ::raise(SIGKILL);
+        }
+        return ::write(fd, buf, n);
+      };
+      io.fsync = [](int fd) {
+        struct stat st;
+        const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        if ((when == at::fsync && !folder) || (when == at::folder_sync && folder)) ::raise(SIGKILL);
+        return ::fsync(fd);
+      };
+      io.rename = [](const char* from, const char* to) {
+        if (when == at::rename) ::raise(SIGKILL);
+        return ::rename(from, to);
+      };
+      write_file(next);
+      ::_exit(0);  // not reached: the commit kills the child
+    }
+    int wstatus = 0;
+    ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL);
+    const std::string now = read_whole_file(path_);
+    if (c.new_file) {
+      // The new file differs from the one written before only in its date.
+      EXPECT_EQ(now.size(), after.size());
+      dt_rec got{};
+      EXPECT_EQ(read_file(&got), QOR_S_SUCCESS);
+      EXPECT_EQ(got.model, DT_MOLODENSKY);
+    } else {
+      EXPECT_EQ(now, before);
+    }
+    for (const auto& name : [&] {
+           std::vector<std::string> v;
+           if (DIR* d = ::opendir(dir_.c_str())) {
+             while (dirent* e = ::readdir(d))
+               if (std::strstr(e->d_name, ".tmp.")) v.push_back(e->d_name);
+             ::closedir(d);
+           }
+           return v;
+         }())
+      ::unlink((dir_ + "/" + name).c_str());  // what the killed writer left beside it
+  }
 }
 
 }  // namespace

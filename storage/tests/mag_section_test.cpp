@@ -16,25 +16,9 @@ namespace {
 
 class MagSection : public pf_file_test {
  protected:
-  qor_status write_file(const cs_rec& rec) {
-    TAB7K3_PF_open(path_.c_str());
-    TAB7K3_PF_delete_list(kElem);
-    TAB7K3_PF_create_elem(kElem, "magnetic", PF_ELEM_PARAMS);
-    qor_status st = 0;
-    QORwrite_mag_section(kElem, &rec, &st);
-    EXPECT_EQ(TAB7K3_PF_close(qor_ok(st) ? 1 : 0), PF_S_SUCCESS);
-    return st;
-  }
+  qor_status write_file(const cs_rec& rec) { return save_section(QORwrite_mag_section, rec); }
   qor_status read_file(const char* elem, cs_rec* rec) {
-    EXPECT_TRUE(qor_ok(TAB7K3_PF_open(path_.c_str())));
-    qor_status st = 0;
-    QORread_mag_section(elem, rec, &st);
-    EXPECT_EQ(TAB7K3_PF_close(0), PF_S_SUCCESS);
-    return st;
-  }
-  void hand_file(const std::string& params) {
-    write_whole_file(path_, "qor-pf\t1\nelement\t" + std::string(kElem) + "\tby hand\n" + params +
-                                "end\nend-of-file\n");
+    return recall_section(QORread_mag_section, elem, rec);
   }
   static cs_rec with_model(const char* model, const char* epoch, const char* degree) {
     cs_rec r{};
@@ -180,7 +164,7 @@ TEST_F(MagSection, AFailedAddCommitsNothingAndAFailedNameStillWritesTheKeys) {
   scratch_qordir q;  // no "mag_mdl.pf"
   ASSERT_TRUE(qor_ok(TAB7K3_PF_open(path_.c_str())));
   TAB7K3_PF_delete_list(kElem);
-  TAB7K3_PF_create_elem(kElem, "magnetic", PF_ELEM_PARAMS);
+  TAB7K3_PF_create_elem(kElem, "section", PF_ELEM_PARAMS);
   qor_status st = 0;
   QORwrite_mag_section(kElem, &rec, &st);
   EXPECT_EQ(st, CG_E_CAT_MISSING);

@@ -74,6 +74,33 @@ class pf_file_test : public testing::Test {
   void add(const prm_desc& d) {
     ASSERT_EQ(TAB7K3_PF_add_param(kElem, &d, PF_APPEND), PF_S_SUCCESS) << d.key;
   }
+  // The caller's part of a save: open, replace the element, write the
+  // section, commit only a whole section.
+  template <class Rec>
+  qor_status save_section(void (*writer)(const char*, const Rec*, qor_status*), const Rec& rec) {
+    TAB7K3_PF_open(path_.c_str());
+    TAB7K3_PF_delete_list(kElem);
+    TAB7K3_PF_create_elem(kElem, "section", PF_ELEM_PARAMS);
+    qor_status st = 0;
+    writer(kElem, &rec, &st);
+    EXPECT_EQ(TAB7K3_PF_close(qor_ok(st) ? 1 : 0), PF_S_SUCCESS);
+    return st;
+  }
+  // The caller's part of a recall: open, read, close without commit.
+  template <class Rec>
+  qor_status recall_section(void (*reader)(const char*, Rec*, qor_status*), const char* elem,
+                            Rec* rec) {
+    EXPECT_TRUE(qor_ok(TAB7K3_PF_open(path_.c_str())));
+    qor_status st = 0;
+    reader(elem, rec, &st);
+    EXPECT_EQ(TAB7K3_PF_close(0), PF_S_SUCCESS);
+    return st;
+  }
+  // A hand-written file: the given parameter lines as element kElem.
+  void hand_file(const std::string& params) {
+    write_whole_file(path_, "qor-pf\t1\nelement\t" + std::string(kElem) + "\tby hand\n" +
+                                params + "end\nend-of-file\n");
+  }
   // The element as the committed file holds it.
   pf_element element_on_disk(const char* name) {
     pf_doc doc;

@@ -164,6 +164,13 @@ def main():
     rows += proj_rows("+proj=stere +lat_0=-90 +lat_ts=-90 +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000 +ellps=WGS84", grid(0, 0, [-170, -90, 0, 45, 180], [-90, -89, -80, -65, -45]))
     write("lam", rows)
 
+    # Lambert conformal conic within a few metres of the apex (the pole of
+    # the cone's side), where sin phi rounds to 1
+    rows = []
+    rows += proj_rows("+proj=lcc +lat_1=33 +lat_2=45 +lat_0=23 +lon_0=-96 +ellps=clrk66", [(-96, 89.99), (-96, 89.9999), (-50, 89.999999), (-96, 89.9999999), (100, 89.9999999), (-96, 89.99999999), (20, 89.99999999)])
+    rows += proj_rows("+proj=stere +lat_0=-90 +lat_ts=-90 +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000 +ellps=WGS84", [(-170, -89.999999), (45, -89.9999999), (180, -89.99999999)])
+    write("lam_apex", rows)
+
     # Stereographic: oblique, equatorial and polar (with a latitude of true scale)
     rows = []
     rows += proj_rows("+proj=stere +lat_0=40 +lon_0=-100 +k=0.9999 +ellps=clrk66", grid(-100, 40, [-40, -10, 0, 10, 35], [-40, -10, 0, 10, 30, 49]))

@@ -93,6 +93,22 @@ lsr_rows() {
   done
 } > "$OUT/chamb.txt"
 
+# The same in metres (R = 6378137, to 1e-9 m) for the tests of position and
+# orientation to 1e-6 m; a third triangle over Europe.
+{
+  echo "# Chamberlin trimetric (PROJ chamb), R = 6378137: head lon1 lat1 lon2 lat2 lon3 lat3; lon lat -> x y (m)"
+  for tri in "-150 55 -35 55 -90.5 10|-92.7408915389845 10.031901145549|-150 55|-35 55|-90.5 10|-100 40|-80 30|-120 60|-60 20|-75 -30|-170 70" \
+             "-17 15 51 12 20 -34|20 0|10 30|40 -20|20 -35|-10 10|-17 15|51 12" \
+             "-10 60 40 60 15 35|15 50|0 45|30 55|-20 40|25 70|15 35"; do
+    head=${tri%%|*}
+    set -- $head
+    echo "${tri#*|}" | tr '|' '\n' | while read -r p; do
+      echo "$head $(row chamb "$p" proj -f %.9f +proj=chamb +lon_1=$1 +lat_1=$2 \
+        +lon_2=$3 +lat_2=$4 +lon_3=$5 +lat_3=$6 +R=6378137)"
+    done
+  done
+} > "$OUT/chamb_m.txt"
+
 # Vertical camera over a sphere: PROJ's near-side perspective (the tangent
 # plane at the nadir seen from height h). Head: lon0 lat0 h R; lon lat -> x y.
 {

@@ -6,9 +6,16 @@
  *  intersections.
  *  Deviations: the plane is placed by the centre and azimuth of the record
  *  (in_type 1) or, in the classic placement, midway between P1 and P2 and level
- *  with P3 (in_type 0).
- *  Accuracy: closed form; against PROJ's chamb within 1e-9 of the radius
- *  (the classic placement, and the record's default centre and azimuth). No inverse of its own (the program's generic one).
+ *  with P3 (in_type 0). The azimuth is an angle on the plane: from the image
+ *  of the centre's meridian (north) clockwise to the plane's x axis, so the
+ *  classic placement's own azimuth puts the plane back where it is. The
+ *  image of the meridian's direction is differentiated in closed form (a
+ *  finite difference would turn the plane by 1e-11 rad, 0.1 mm at the
+ *  Earth's radius), except at a control point, where the map is not smooth.
+ *  Accuracy: closed form; against PROJ's chamb, positions and orientation,
+ *  within 1e-13 of the radius on two triangles, for the classic placement
+ *  and for the azimuth form with the classic centre and azimuth (the
+ *  record's defaults). No inverse of its own (the program's generic one).
  *  Domain: the whole sphere; a point whose circles do not meet takes the
  *  nearest point of the line between their centres.
  */
@@ -74,6 +81,80 @@ void image(const tri& t, const v3& X, double& x, double& y) {
   y = sy / 3;
 }
 
+// Direction (radians, anticlockwise from the x axis of the triangle's frame
+// Q) of the image of the unit tangent dir at X, from the derivatives of
+// image(): with the distances d_i to P_i (d(d_i) = -P_i.dir / sin d_i) and
+// cos A_i = (s^2 + d_i^2 - d_j^2) / (2 s d_i), each pair's intersection
+// Q_i + d_i (cos A_i u + side sin A_i n) moves by
+// d(d_i) (cos A_i u + side sin A_i n) + d_i (d(cos A_i) u + side d(sin A_i) n).
+// At a control point the map is not smooth, but each pair's image leaves it
+// at the angle on the sphere between dir and the pair's great circle: that
+// one-sided derivative is taken there. False where no derivative exists:
+// X on the great circle through a pair, between or beyond its points.
+bool image_direction(const tri& t, const v3& X, const v3& dir, double* angle) {
+  double sx = 0, sy = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    const double ux0 = t.Q[2 * j] - t.Q[2 * i], uy0 = t.Q[2 * j + 1] - t.Q[2 * i + 1];
+    const double s = std::hypot(ux0, uy0);
+    const double ux = ux0 / s, uy = uy0 / s;
+    const double di = dist(t.P[i], X), dj = dist(t.P[j], X);
+    if (di <= 1e-9 || dj <= 1e-9) {
+      // X on P_i (on P_j): g the tangent there towards the other point; the
+      // image leaves Q_i along u (Q_j along -u) turned by the angle from g
+      // to dir.
+      const v3& at = di <= 1e-9 ? t.P[i] : t.P[j];
+      const v3& to = di <= 1e-9 ? t.P[j] : t.P[i];
+      const double c = dot(at, to);
+      v3 g{to.x - c * at.x, to.y - c * at.y, to.z - c * at.z};
+      const double gl = std::sqrt(dot(g, g));
+      g = {g.x / gl, g.y / gl, g.z / gl};
+      const double ca = dot(g, dir), sa = dot(at, cross(g, dir));
+      // The plane keeps the sphere's orientation (seen from outside), so the
+      // signed angle carries over.
+      const double bx = di <= 1e-9 ? ux : -ux, by = di <= 1e-9 ? uy : -uy;
+      sx += ca * bx - sa * by;
+      sy += ca * by + sa * bx;
+      continue;
+    }
+    const double ddi = -dot(t.P[i], dir) / std::sin(di), ddj = -dot(t.P[j], dir) / std::sin(dj);
+    const double c_raw = (s * s + di * di - dj * dj) / (2 * s * di);
+    const double side = dot(cross(t.P[i], t.P[j]), X) >= 0 ? 1.0 : -1.0;
+    double cA, sA, dcA = 0, dsA = 0;
+    if (std::fabs(c_raw) >= 1) {  // the circles do not meet: the nearest point of the line
+      cA = c_raw > 0 ? 1.0 : -1.0;
+      sA = 0;
+    } else {
+      cA = c_raw;
+      sA = std::sqrt(1 - cA * cA);
+      if (sA < 1e-9) return false;
+      dcA = (di * ddi - dj * ddj) / (s * di) - cA * ddi / di;
+      dsA = -cA * dcA / sA;
+    }
+    sx += ddi * (cA * ux - side * sA * uy) + di * (dcA * ux - side * dsA * uy);
+    sy += ddi * (cA * uy + side * sA * ux) + di * (dcA * uy + side * dsA * ux);
+  }
+  if (!(std::hypot(sx, sy) > 0)) return false;
+  *angle = std::atan2(sy, sx);
+  return true;
+}
+
+// Direction in the frame Q of the image of the meridian (north) at
+// (lon, lat): in closed form, else (at a control point) by central
+// differences of the images of two points 1e-5 rad north and south.
+double north_image_direction(const tri& t, double lon, double lat) {
+  const v3 X = unit(lon, lat);
+  const v3 north{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon), std::cos(lat)};
+  double angle = 0;
+  if (image_direction(t, X, north, &angle)) return angle;
+  double la1, lo1, la2, lo2, x1, y1, x2, y2;
+  sphere_direct(lat, lon, 0, 1e-5, la2, lo2);
+  sphere_direct(lat, lon, kPi, 1e-5, la1, lo1);
+  image(t, unit(lo2, la2), x2, y2);
+  image(t, unit(lo1, la1), x1, y1);
+  return std::atan2(y2 - y1, x2 - x1);
+}
+
 }  // namespace
 
 extern "C" {
@@ -133,13 +214,8 @@ void CGchamtri_c(cg_point_fn fn, cs_rec* rec, std::int16_t in_type, double /*ecc
         std::fabs(*lat0) >= kHalfPi)
       return;
     image(t, unit(*lon0, *lat0), cx, cy);
-    // Direction of the image of the azimuth, by central differences.
-    double la1, lo1, la2, lo2, x1, y1, x2, y2;
-    sphere_direct(*lat0, *lon0, *az, 1e-5, la2, lo2);
-    sphere_direct(*lat0, *lon0, *az + kPi, 1e-5, la1, lo1);
-    image(t, unit(lo2, la2), x2, y2);
-    image(t, unit(lo1, la1), x1, y1);
-    th = std::atan2(y2 - y1, x2 - x1);
+    // The x axis az clockwise from the image of the meridian.
+    th = north_image_direction(t, *lon0, *lat0) - *az;
   } else {
     cx = Q[2] / 2;  // midway between P1 and P2, level with P3
     cy = Q[5];
@@ -203,17 +279,13 @@ void CGchamtri_c(cg_point_fn fn, cs_rec* rec, std::int16_t in_type, double /*ecc
     lat -= dp;
     done = std::fabs(dl) < 1e-14 && std::fabs(dp) < 1e-14;
   }
-  // Ground azimuth whose image runs along +x, from the images of the north
-  // and east directions by central differences.
-  const double st5 = 1e-5;
-  double xs, ys, xn, yn, xw, yw, xe, ye;
-  if (!done || !f(lon, lat - st5, xs, ys) || !f(lon, lat + st5, xn, yn) ||
-      !f(lon - st5 / std::cos(lat), lat, xw, yw) || !f(lon + st5 / std::cos(lat), lat, xe, ye)) {
+  // The classic placement does not turn the frame Q: the azimuth is the
+  // direction of the meridian's image there.
+  if (!done) {
     *status = CG_E_SPECIAL_NO_CONVERGE;
     return;
   }
-  double alpha = std::atan2(-(yn - ys), ye - yw);
-  if (std::cos(alpha) * (xn - xs) + std::sin(alpha) * (xe - xw) < 0) alpha += kPi;
+  const double alpha = north_image_direction(t, lon, lat);
   *lon0 = std::remainder(lon, 2 * kPi);
   *lat0 = lat;
   *az = std::remainder(alpha, 2 * kPi);

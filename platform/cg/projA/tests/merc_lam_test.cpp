@@ -114,6 +114,14 @@ TEST(LambertConformalConic, MatchesReferenceTables) {
   for (const LamCase& c : kLamCases) check_table("lam.tsv", c.source, c.el, bind_lam(c));
 }
 
+// Within centimetres of the apex, where sin phi rounds to 1, the map still
+// spreads the points over metres: the cone's distance comes from the
+// colatitude.
+TEST(LambertConformalConic, NearTheApex) {
+  check_table("lam_apex.tsv", kLamCases[0].source, kLamCases[0].el, bind_lam(kLamCases[0]));
+  check_table("lam_apex.tsv", kLamCases[5].source, kLamCases[5].el, bind_lam(kLamCases[5]));
+}
+
 // Snyder (1987) PP 1395, Appendix A, Lambert conformal conic, ellipsoid:
 // Clarke 1866, parallels 33 and 45, origin 23 N 96 W; (35 N, 75 W) ->
 // x 1894410.9 m, y 1564649.5 m, k 0.9970171.
