@@ -59,7 +59,10 @@ inline cs_rec utm15(double a, double b, double uor_per_m, std::int16_t mode, qor
   if (!qor_ok(*status)) return r;
   r.uor_per_m = uor_per_m;
   r.uor_per_m_z = uor_per_m;
-  r.dgn_unit_code = 1;
+  r.dgn_unit_code = 1;    // master units: the first linear unit, metres
+  r.sub_per_master = static_cast<std::int32_t>(uor_per_m);  // centimetres for 100
+  r.uor_per_sub = 1;
+  r.dgn_z_unit_code = 1;  // heights in the design file: metres
   QORcalc_cs_constants(&r, mode, status);
   return r;
 }
