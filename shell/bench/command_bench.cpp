@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,9 +92,6 @@ void measure(benchmark::State& state, const std::string& s) {
   const double base = start_and_end();
   for (auto _ : state) state.SetIterationTime(std::max(run(s) - base, 1e-9));
   state.SetItemsProcessed(state.iterations() * kPoints);
-  state.counters["us_per_point"] = benchmark::Counter(
-      state.iterations() * kPoints, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["us_per_point"] = state.counters["us_per_point"] * 1e6;
 }
 
 void BM_ReadoutPoints(benchmark::State& state) {
