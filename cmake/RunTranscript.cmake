@@ -1,7 +1,8 @@
 # Runs qorhost on one transcript script and compares what it printed.
 #   cmake -DQORHOST=<qorhost> -DQORDIR=<qordir> -DROOT=<repo> -DSCRIPT=<x.script> -P RunTranscript.cmake
 # Directives in the script's comment lines:
-#   #! design FILE      design file (relative to the repo; default samples/sample_2d.dgn)
+#   #! design FILE      design file (relative to the repo; default samples/sample_2d.dgn);
+#                       @FIXTURES@ stands for the folder of the built fixtures (-DFIXTURES)
 #   #! copy             run on a copy of the design file in the work folder
 #                       (-DWORK=<folder>), so the run may write into it
 #   #! unset NAME       run without environment variable NAME
@@ -27,6 +28,7 @@ foreach(d ${directives})
   list(POP_FRONT w verb)
   if(verb STREQUAL "design")
     list(GET w 0 design)
+    string(REPLACE "@FIXTURES@" "${FIXTURES}" design "${design}")
   elseif(verb STREQUAL "unset")
     list(GET w 0 v)
     list(FILTER env EXCLUDE REGEX "^${v}=")
