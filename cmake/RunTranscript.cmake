@@ -1,7 +1,8 @@
 # Runs qorhost on one transcript script and compares what it printed.
 #   cmake -DQORHOST=<qorhost> -DQORDIR=<qordir> -DROOT=<repo> -DSCRIPT=<x.script> -P RunTranscript.cmake
 # Directives in the script's comment lines:
-#   #! design FILE      design file (relative to the repo; default samples/sample_2d.dgn)
+#   #! design FILE      design file (relative to the repo; default samples/sample_2d.dgn);
+#                       @FIXTURES@ stands for the folder of the built fixtures (-DFIXTURES)
 #   #! copy             run on a copy of the design file in the work folder
 #                       (-DWORK=<folder>), so the run may write into it
 #   #! orvtmp           run with ORVTMP set to a fresh folder of the work folder
@@ -13,7 +14,7 @@
 #                       script's folder), with the same environment and design
 #                       file; its output follows the first run's
 #   #! unset NAME       run without environment variable NAME
-#   #! set NAME VALUE   run with NAME=VALUE
+#   #! set NAME VALUE   run with NAME=VALUE (@ROOT@ in VALUE: the repository)
 #   #! status N         expected exit status (default 0)
 #   #! args A B ...     run qorhost with these arguments instead of DESIGN SCRIPT
 #   #! program probe    run the link probe (-DLINK_PROBE=<path>) instead of qor
@@ -25,7 +26,8 @@ get_filename_component(name ${SCRIPT} NAME_WE)
 file(STRINGS ${SCRIPT} directives REGEX "^#! ")
 set(design samples/sample_2d.dgn)
 set(status 0)
-set(env QORDIR=${QORDIR})
+# The shipped product file; no project of the caller's environment.
+set(env QORDIR=${QORDIR} ORVPRD=${QORDIR}/cfg/orv.prd --unset=ACTIVEPROJECT --unset=ORVPRJFILE)
 set(args "")
 set(copy OFF)
 set(second "")
@@ -36,6 +38,7 @@ foreach(d ${directives})
   list(POP_FRONT w verb)
   if(verb STREQUAL "design")
     list(GET w 0 design)
+    string(REPLACE "@FIXTURES@" "${FIXTURES}" design "${design}")
   elseif(verb STREQUAL "unset")
     list(GET w 0 v)
     list(FILTER env EXCLUDE REGEX "^${v}=")
@@ -43,7 +46,9 @@ foreach(d ${directives})
   elseif(verb STREQUAL "set")
     list(GET w 0 v)
     list(GET w 1 value)
+    string(REPLACE "@ROOT@" "${ROOT}" value "${value}")
     list(FILTER env EXCLUDE REGEX "^${v}=")
+    list(REMOVE_ITEM env --unset=${v})
     list(APPEND env ${v}=${value})
   elseif(verb STREQUAL "status")
     list(GET w 0 status)

@@ -132,6 +132,7 @@ TEST_F(Shell, BrokenMessageFilesStopTheStartUp) {
   std::ofstream(root / "cfg" / "qormsg.msg") << "not a message line\n";
   std::ofstream(root / "cfg" / "pnvtrc.msg") << "\n";
   fs::copy_file(fs::path(QOR_TEST_QORDIR) / "cfg" / "orvdpmsg.msg", root / "cfg" / "orvdpmsg.msg");
+  fs::copy_file(fs::path(QOR_TEST_QORDIR) / "cfg" / "orv.prd", root / "cfg" / "orv.prd");
   setenv("QORDIR", root.c_str(), 1);
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(QORstart_up(&st_));

@@ -125,6 +125,7 @@ void CGlam_c(double ecc, double /*lon0*/, double lat0, double stp1, double stp2,
 CG_POINT_LOOP void CGlam_f(double ecc, double lon0, double F, double n, double rho0,
                            std::int32_t count, const point_rec* in, point_rec* out,
                            qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   if (!(std::fabs(n) > 1e-10 && std::fabs(n) <= 1)) {
     for (std::int32_t i = 0; i < count; ++i) fail_point(out[i]);
@@ -220,6 +221,7 @@ CG_POINT_LOOP void CGlam_f(double ecc, double lon0, double F, double n, double r
 CG_POINT_LOOP void CGlam_i(double ecc, double lon0, double F, double n, double rho0,
                            std::int32_t count, const point_rec* in, point_rec* out,
                            qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   if (!(std::fabs(n) > 1e-10 && std::fabs(n) <= 1) || F == 0) {
     for (std::int32_t i = 0; i < count; ++i) fail_point(out[i]);
@@ -297,6 +299,7 @@ CG_POINT_LOOP void CGlam_i(double ecc, double lon0, double F, double n, double r
 
 void CGlam_s(double ecc, double srf, double F, double n, std::int32_t count, const point_rec* in,
              point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const double sgn = n > 0 ? 1.0 : -1.0;
   const bool polar = std::fabs(std::fabs(n) - 1) < 1e-15;

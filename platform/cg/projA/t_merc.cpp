@@ -104,6 +104,7 @@ void CGt_merc_c(double ecc, double /*lon0*/, double lat0, double* c344, double* 
 CG_POINT_LOOP void CGt_merc_f(double ecc, double lon0, double c344, double c352, double /*c360*/,
                 double /*c384*/, double /*c392*/, double c400, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   (void)ecc;
   if (bad_args(count, in, out, status)) return;
   const TmSeries t = tm_series(c352);
@@ -160,6 +161,7 @@ CG_POINT_LOOP void CGt_merc_f(double ecc, double lon0, double c344, double c352,
 CG_POINT_LOOP void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c344, double c400,
                 double /*c1*/, double /*c2*/, double /*c3*/, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const double n = third_flattening(ecc);
   const Series beta = series_at(kKruegerBeta, n);
@@ -224,6 +226,7 @@ CG_POINT_LOOP void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c
 
 void CGt_merc_s(double ecc, double srf, double lon0, std::int32_t count, const point_rec* in,
                 point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const double n = third_flattening(ecc), e2 = ecc * ecc;
   const TmSeries t = tm_series(n);
