@@ -67,11 +67,16 @@ void QORmake_seed_cs(bool geographic, bool is_3d, std::int16_t unit_code,
   rec->fmt.dsply_hgt = is_3d ? 1 : 0;
   rec->dgn_hdr_info.is_3d = is_3d ? 1 : 0;
   rec->map_scale = 1.0;
-  // The projection first: the datum's dependents follow the cs_type.
-  QORselect_projection(geographic ? CS_TYPE_GEOGRAPHIC : CS_TYPE_UTM, rec, &st);
+  // Geographic first, as the datum's dependents follow the cs_type; then
+  // the datum, whose ellipsoid the UTM defaults need.
+  QORselect_projection(CS_TYPE_GEOGRAPHIC, rec, &st);
   if (!step(st, status)) return;
   QORset_datum(kDatumWgs84, rec, &st);
   if (!step(st, status)) return;
+  if (!geographic) {
+    QORselect_projection(CS_TYPE_UTM, rec, &st);
+    if (!step(st, status)) return;
+  }
   if (zone != nullptr) {
     char text[16] = {};
     std::strncpy(text, zone, sizeof text - 1);
