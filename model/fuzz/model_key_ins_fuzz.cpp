@@ -110,12 +110,7 @@ void value_texts(const std::string& t, std::uint8_t sel, const cs_fmt_rec* fmt) 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ::setenv("QORDIR", QOR_TEST_QORDIR, 1);
-  static uom_rec units{};
-  qor_status st = 0;
-  QORload_uom_tables_from((std::string(QOR_TEST_QORDIR) + "/cfg").c_str(), &units, &st);
-  QOR_FUZZ_REQUIRE(qor_ok(st), "units: %s", QORuom_load_error());
-  QORunits = &units;
+  engine_defs::init_environment();
   return 0;
 }
 
