@@ -80,7 +80,7 @@ TEST_F(Fixtures, StoredPairReadsBackAsTheTestSystems) {
 // The console's sample with stored definitions is the UTM fixture as the
 // program writes it today. When the record format changes, copy
 // build/shell/fixtures/cmd_utm_2d.dgn over samples/utm15_2d.dgn.
-TEST(Fixtures, SampleIsTheCurrentFixture) {
+TEST(Sample, IsTheCurrentFixture) {
   const auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
