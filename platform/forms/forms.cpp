@@ -22,6 +22,13 @@ void log_call(std::string text) { state().calls.push_back(std::move(text)); }
 
 const forms_record& forms_log() { return state(); }
 void forms_log_reset() { state() = forms_record{}; }
+void forms_log_place_form(forms_form form, int x, int y) {
+  state().forms[form].x = x;
+  state().forms[form].y = y;
+}
+void forms_log_place_gadget(forms_form form, int label, int x, int y, int width, int height) {
+  state().forms[form].gadgets[label] = {x, y, width, height};
+}
 
 extern "C" {
 
@@ -76,6 +83,42 @@ int forms_set_hook(int kind, forms_hook_fn routine) {
     state().hooks[kind] = routine;
   else
     state().hooks.erase(kind);
+  return FORMS_OK;
+}
+
+int forms_get_form_location(forms_form form, int* x, int* y) {
+  if (x == nullptr || y == nullptr) return FORMS_E_ARG;
+  const auto it = state().forms.find(form);
+  if (it == state().forms.end()) return FORMS_E_NO_FORM;
+  *x = it->second.x;
+  *y = it->second.y;
+  return FORMS_OK;
+}
+
+namespace {
+const forms_record::gadget_box* gadget_of(forms_form form, int label) {
+  const auto it = state().forms.find(form);
+  if (it == state().forms.end()) return nullptr;
+  const auto g = it->second.gadgets.find(label);
+  return g != it->second.gadgets.end() ? &g->second : nullptr;
+}
+}  // namespace
+
+int forms_get_gadget_location(forms_form form, int label, int* x, int* y) {
+  if (x == nullptr || y == nullptr) return FORMS_E_ARG;
+  const auto* g = gadget_of(form, label);
+  if (g == nullptr) return FORMS_E_NO_FORM;
+  *x = g->x;
+  *y = g->y;
+  return FORMS_OK;
+}
+
+int forms_get_gadget_size(forms_form form, int label, int* width, int* height) {
+  if (width == nullptr || height == nullptr) return FORMS_E_ARG;
+  const auto* g = gadget_of(form, label);
+  if (g == nullptr) return FORMS_E_NO_FORM;
+  *width = g->width;
+  *height = g->height;
   return FORMS_OK;
 }
 

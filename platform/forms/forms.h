@@ -6,7 +6,8 @@
  *  so tests can see it, and answers as the library would when it succeeds.
  *
  *  Groups, in the order the library is used:
- *    - start-up: the forms system, search paths, icon, hooks (below);
+ *    - start-up: the forms system, search paths, icon, hooks;
+ *    - geometry: where a form and its gadgets are on the screen;
  *    - forms and gadgets: to come with the form framework.
  *  Status results are 32-bit, 0 = done.
  */
@@ -18,8 +19,12 @@ extern "C" {
 
 enum : int {
   FORMS_OK = 0,
-  FORMS_E_ARG = 1,  // a null or malformed argument
+  FORMS_E_ARG = 1,      // a null or malformed argument
+  FORMS_E_NO_FORM = 2,  // no such form, or the form has no such gadget
 };
+
+// A form handle: what forms_new_form hands out; 0 is no form.
+using forms_form = std::int32_t;
 
 // A hook routine of any kind; each kind has its own signature and the
 // caller converts to and from it.
@@ -49,5 +54,10 @@ int forms_set_icon(const forms_icon* icon);
 // Reads / installs the hook of a kind; *routine is null when none is set.
 int forms_get_hook(int kind, forms_hook_fn* routine);
 int forms_set_hook(int kind, forms_hook_fn routine);
+
+// ---- Geometry (screen pixels) ------------------------------------------------
+int forms_get_form_location(forms_form form, int* x, int* y);
+int forms_get_gadget_location(forms_form form, int label, int* x, int* y);
+int forms_get_gadget_size(forms_form form, int label, int* width, int* height);
 
 }  // extern "C"

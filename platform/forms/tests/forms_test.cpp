@@ -50,3 +50,24 @@ TEST(FormsStartUp, HooksByKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormsGeometry, PlacedFormsAndGadgets) {
+  forms_log_reset();
+  int x = -1, y = -1;
+  EXPECT_EQ(forms_get_form_location(3, &x, &y), FORMS_E_NO_FORM);
+  forms_log_place_form(3, 10, 20);
+  forms_log_place_gadget(3, 9, 1, 2, 30, 40);
+  EXPECT_EQ(forms_get_form_location(3, &x, &y), FORMS_OK);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+  EXPECT_EQ(forms_get_gadget_location(3, 9, &x, &y), FORMS_OK);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(forms_get_gadget_size(3, 9, &x, &y), FORMS_OK);
+  EXPECT_EQ(y, 40);
+  EXPECT_EQ(forms_get_gadget_size(3, 8, &x, &y), FORMS_E_NO_FORM);
+  EXPECT_EQ(forms_get_gadget_location(3, 9, nullptr, &y), FORMS_E_ARG);
+}
+
+}  // namespace
