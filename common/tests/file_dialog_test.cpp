@@ -16,6 +16,7 @@
 #include "common/orv_internal.h"
 #include "platform/forms/forms_log.h"
 #include "platform/host/fake_host.h"
+#include "common/tests/orv_test_support.h"
 #include "platform/msgfile/msgfile.h"
 
 namespace {
@@ -24,20 +25,8 @@ namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-Strings drain() {
-  Strings lines;
-  while (ORVcount_msg_stack() > 0) {
-    lines.emplace_back(ORVtop_msg());
-    ORVpop_msg(nullptr);
-  }
-  return lines;
-}
-
-std::string text_of(qor_status code, const char* arg = nullptr) {
-  char buf[MSGFILE_TEXT_MAX];
-  if (!(msgfile_get_text(buf, code, "%s", arg) & 1)) return "<no text>";
-  return buf;
-}
+using orv_test::drain;
+using orv_test::text_of;
 
 int refuse_all(orv_path_block) { return 0; }
 int accept_none(const char*, qor_status*) { return 0; }
