@@ -238,8 +238,8 @@ CG_POINT_LOOP void CGxyz_to_llh(double a, double ecc, std::int32_t count, const 
       O[k] = steep ? std::copysign(kHalfPi, y) : (x < 0 ? std::copysign(kPi, y) : 0.0);
       Olo[k] = steep ? std::copysign(kHalfPiLo, y) : (x < 0 ? std::copysign(kPiLo, y) : 0.0);
     }
-    for (int k = 0; k < m; ++k) T[k] = std::atan(T[k]);
-    for (int k = 0; k < m; ++k) L[k] = std::atan(L[k]);
+    for (int k = 0; k < m; ++k) T[k] = cgpt::atan_arith(T[k]);
+    for (int k = 0; k < m; ++k) L[k] = cgpt::atan_arith(L[k]);
     for (int k = 0; k < m; ++k) {
       point_rec& o = out[b0 + k];
       const point_rec q{X[k], Y[k], Z[k]};

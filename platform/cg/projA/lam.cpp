@@ -10,7 +10,8 @@
  *  one log and one exp of the mathematics library per point (atanh |sin phi|
  *  = ln((1 + |sin phi|) / cos phi), sin and cos near the poles from the
  *  colatitude, e atanh(e sin phi) by its series), the inverse one log, one
- *  expm1 (sinh psi = tan chi) and two atan (chi, and theta by octant).
+ *  expm1 (sinh psi = tan chi) and two atan in plain arithmetic (chi, and
+ *  theta by octant).
  *  Deviations: none in the formulas. Parallels symmetric about the equator
  *  (n = 0) or one parallel at a pole and the other not give
  *  CG_E_PROJ_PARAMS.
@@ -231,8 +232,8 @@ CG_POINT_LOOP void CGlam_i(double ecc, double lon0, double F, double n, double r
   const Series phi_chi = series_at(kPhiMinusChi, third_flattening(ecc));
   const double sgn = n > 0 ? 1.0 : -1.0;
   const double sF = sgn * F;  // rho / F = hypot / (sgn F) > 0
-  // Blocks as in the forward: four library calls per point (log, expm1 and
-  // two atan) in their own loops, the rest vectorised.
+  // Blocks as in the forward: the library's log and expm1 in their own
+  // loops, the rest (two atan among it) vectorised.
   constexpr int kB = 64;
   alignas(64) double X[kB], D[kB], t[kB], off[kB], off_lo[kB], q[kB];
   unsigned char kind[kB];  // 0 a point, 1 done one by one, 3 not finite
@@ -256,7 +257,7 @@ CG_POINT_LOOP void CGlam_i(double ecc, double lon0, double F, double n, double r
       off_lo[k] = steep ? std::copysign(kHalfPiLo, x) : (d < 0 ? std::copysign(kPiLo, x) : 0.0);
       q[k] = plain ? std::sqrt(x * x + d * d) / sF : 1.0;
     }
-    for (int k = 0; k < m; ++k) t[k] = std::atan(t[k]);
+    for (int k = 0; k < m; ++k) t[k] = atan_arith(t[k]);
     for (int k = 0; k < m; ++k) q[k] = std::log(q[k]);
     // psi = -ln(rho / F) / n; beyond 40 the conformal latitude is the pole
     // to the last bit. Then sinh psi from expm1, without cancellation.
@@ -269,7 +270,7 @@ CG_POINT_LOOP void CGlam_i(double ecc, double lon0, double F, double n, double r
       const double u = X[k];
       X[k] = std::copysign(0.5 * (u + u / (u + 1)), q[k]);  // sinh psi = tan chi
     }
-    for (int k = 0; k < m; ++k) q[k] = std::atan(X[k]);  // chi
+    for (int k = 0; k < m; ++k) q[k] = atan_arith(X[k]);  // chi
     for (int k = 0; k < m; ++k) {
       // sin 2chi and cos 2chi from tan chi
       const double tc = X[k], w = 1 / (1 + tc * tc);
