@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common/orv.h"
+#include "platform/forms/forms_console.h"
 #include "platform/host/host.h"
 #include "platform/pf/pf.h"
 #include "shell/command_io.h"
@@ -220,5 +221,10 @@ int QORon_new_design() {
   return 0;
 }
 
-// No window system serves this program's thread: nothing is pending.
-int QORon_idle() { return INPUT_IDLE; }
+// Removes and dispatches every pending window message (the user's actions
+// on the forms, which the forms library applies and notifies).
+int QORon_idle() {
+  window_msg msg{};
+  while (host_peek_window_message(&msg, 1) != 0) forms_dispatch_message(&msg);
+  return INPUT_IDLE;
+}

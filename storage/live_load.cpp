@@ -266,9 +266,11 @@ void QORinit_definitions(const char* design, qor_status* status) {
   if (load) QORload_definitions(design, status);
 }
 
-void QORreset_definitions_for_test() {
-  g_mapped = false;
+void QORreset_definitions_for_test(bool remap) {
+  if (remap) {
+    g_mapped = false;
+    g_map_status = QOR_S_SUCCESS;
+  }
   g_created = false;
-  g_map_status = QOR_S_SUCCESS;
   g_units_loaded = false;
 }

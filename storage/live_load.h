@@ -50,5 +50,6 @@ void QORload_secondary_cs(const char* design, const cs_rec* primary, cs_rec* sec
 void QORload_dt_from_primary(const unsigned char* head, dt_rec* dt, qor_status* status);
 
 // For tests: forget the process-wide flags (mapped, created, units loaded),
-// so the next QORinit_definitions maps and loads afresh.
-void QORreset_definitions_for_test();
+// so the next QORinit_definitions maps and loads afresh; with remap false
+// the mapping stays and the set counts as found, not made.
+void QORreset_definitions_for_test(bool remap = true);

@@ -108,21 +108,29 @@ TEST(FileDialogFilters, FromTheFilterText) {
 
 TEST(FileDialogPlacement, BesideAGadgetOrAtAPosition) {
   forms_log_reset();
-  forms_log_place_form(7, 100, 200);
-  forms_log_place_gadget(7, 12, 300, 20, 40, 30);
-  forms_log_place_form(8, 0, 900);
-  forms_log_place_gadget(8, 12, 300, 20, 40, 30);
+  const fs::path dir = fs::temp_directory_path() / ("qor_dialog_forms_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "place.frm") << "qorform 1 950 \"Placement\"\n"
+                                      "12 button \"Report\" x=300 y=20 w=40 h=30\n";
+  forms_add_form_path(dir.c_str());
+  forms_form f7 = 0, f8 = 0;
+  ASSERT_EQ(forms_new_form(950, "place.frm", nullptr, &f7), FORMS_OK);
+  ASSERT_EQ(forms_new_form(950, "place.frm", nullptr, &f8), FORMS_OK);
+  forms_set_form_location(f7, 100, 200);
+  forms_set_form_location(f8, 0, 900);
+  fs::remove_all(dir);
   struct Case {
     const char* what;
-    int form, gadget, placement, x, y;
+    forms_form form;
+    int gadget, placement, x, y;
     bool placed;
     int want_x, want_y;
   } cases[] = {
-      {"below the gadget", 7, 12, 0, -1, -1, true, 100 + 300 + 20 - 240, 200 + 20 + 30 + 2},
-      {"above it, kept on the desktop", 7, 12, 1, -1, -1, true, 180, 0},
-      {"below, near the bottom: moved up", 8, 12, 0, -1, -1, true, 80, 1024 - 360},
-      {"no such gadget: the position, from the form", 7, 99, 0, 72, 138, true, 172, 338},
-      {"a form at x 0: x as given; y from the form, kept on the desktop", 8, 99, 0, 72, 138, true,
+      {"below the gadget", f7, 12, 0, -1, -1, true, 100 + 300 + 20 - 240, 200 + 20 + 30 + 2},
+      {"above it, kept on the desktop", f7, 12, 1, -1, -1, true, 180, 0},
+      {"below, near the bottom: moved up", f8, 12, 0, -1, -1, true, 80, 1024 - 360},
+      {"no such gadget: the position, from the form", f7, 99, 0, 72, 138, true, 172, 338},
+      {"a form at x 0: x as given; y from the form, kept on the desktop", f8, 99, 0, 72, 138, true,
        72, 1024 - 360},
       {"no form", 0, -1, -1, 72, 138, true, 72, 138},
       {"nothing given", 0, -1, -1, -1, -1, false, 0, 0},
@@ -146,6 +154,8 @@ TEST(FileDialogPlacement, BesideAGadgetOrAtAPosition) {
   ORVclamp_to_desktop(2000, 100, &x, &y, nullptr);
   EXPECT_EQ(x, 0) << "wider than the desktop";
   EXPECT_EQ(y, 1024 - 100);
+  forms_delete_form(f7);
+  forms_delete_form(f8);
 }
 
 TEST_F(FileDialog, SaveInTheProjectsReportFolder) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "qor/input_rec.h"
+#include "qor/window_msg.h"
 
 extern "C" {
 
@@ -158,5 +159,19 @@ std::int16_t host_file_dialog(int kind, const char* title, const char* filters,
 // The desktop's size and the file dialog's, in screen pixels.
 void host_get_screen_metrics(int* desktop_width, int* desktop_height, int* dialog_width,
                              int* dialog_height);
+
+// Window messages: the user's actions on the program's forms (one a form
+// line of the console, qor/window_msg.h). A form line reaches the program
+// only during a wait that has the idle hook: the host queues the message and
+// calls the hook, and the wait returns the hook's value. Peeks the oldest
+// message: 1 and *msg filled when there is one (removed when remove is
+// non-zero), else 0.
+int host_peek_window_message(window_msg* msg, int remove);
+
+// Called before every request the program makes of its host (no request of
+// its own may be made from it): the forms library shows its changed forms
+// there. Null removes it. The program's side only; nothing crosses the link.
+using host_request_hook_fn = void (*)();
+void host_set_request_hook(host_request_hook_fn hook);
 
 }  // extern "C"

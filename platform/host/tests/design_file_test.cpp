@@ -467,6 +467,9 @@ TEST_F(DesignFile, AWriterEndedAtAnyCallLeavesTheOldOrTheNewDesign) {
         const bool finished = run_killed_at([&] { return c.op(path); }, k, kill_after);
         const auto now = design_of(read_file(path));
         EXPECT_TRUE(now == old_design || now == new_design);
+        // Each rewrite removes the new files of the rewrites ended before
+        // it: at most the last one's stays.
+        EXPECT_LE(strays(path), 1u);
         if (finished) {
           EXPECT_EQ(now, new_design);
           break;
@@ -474,7 +477,7 @@ TEST_F(DesignFile, AWriterEndedAtAnyCallLeavesTheOldOrTheNewDesign) {
         ASSERT_LT(k, 100);
       }
     }
-    remove_strays(path);  // new files of a rewrite that was cut off
+    remove_strays(path);
   }
 }
 
