@@ -52,7 +52,8 @@ function(qor_add_fuzzer name)
     target_link_libraries(${exe} PRIVATE qor_fuzz_replay)
     add_test(NAME fuzz_replay.${name} COMMAND ${exe} ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES
-      LABELS "unit;fuzz" ENVIRONMENT "QORDIR=${QOR_QORDIR}")
+      LABELS "unit;fuzz" ENVIRONMENT "QORDIR=${QOR_QORDIR};ORVPRD=${QOR_QORDIR}/cfg/orv.prd"
+      ENVIRONMENT_MODIFICATION "ACTIVEPROJECT=unset:;ORVPRJFILE=unset:")
   endif()
 endfunction()
 

@@ -1,6 +1,7 @@
 # qor_add_gtest(<name> [NO_FAKE_HOST] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable, registered with CTest test by test. Tests run
-# with QORDIR pointing at the repository's installation folder unless a test
+# with QORDIR pointing at the repository's installation folder (and ORVPRD
+# at its product file, without ACTIVEPROJECT and ORVPRJFILE) unless a test
 # sets its own. Every test gets the in-process fake host (an object library)
 # as its host implementation, unless it says NO_FAKE_HOST and brings its own.
 # In the fuzz build (QOR_FUZZ) the test executables are defined but left out
@@ -24,6 +25,7 @@ function(qor_add_gtest name)
     return()
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QORDIR=${QOR_QORDIR}" LABELS unit
+    PROPERTIES ENVIRONMENT "QORDIR=${QOR_QORDIR};ORVPRD=${QOR_QORDIR}/cfg/orv.prd"
+               ENVIRONMENT_MODIFICATION "ACTIVEPROJECT=unset:;ORVPRJFILE=unset:" LABELS unit
     DISCOVERY_TIMEOUT 60)
 endfunction()

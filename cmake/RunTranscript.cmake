@@ -1,11 +1,20 @@
 # Runs qorhost on one transcript script and compares what it printed.
 #   cmake -DQORHOST=<qorhost> -DQORDIR=<qordir> -DROOT=<repo> -DSCRIPT=<x.script> -P RunTranscript.cmake
 # Directives in the script's comment lines:
-#   #! design FILE      design file (relative to the repo; default samples/sample_2d.dgn)
+#   #! design FILE      design file (relative to the repo; default samples/sample_2d.dgn);
+#                       @FIXTURES@ stands for the folder of the built fixtures (-DFIXTURES)
 #   #! copy             run on a copy of the design file in the work folder
 #                       (-DWORK=<folder>), so the run may write into it
+#   #! orvtmp           run with ORVTMP set to a fresh folder of the work folder
+#                       (the runtime library's message boxes need one)
+#   #! share-key        run with a TCBKEY of this run's own, which qorhost passes
+#                       on and leaves; the shared records of that key are
+#                       removed after the runs
+#   #! second SCRIPT    then run qorhost once more on SCRIPT (relative to this
+#                       script's folder), with the same environment and design
+#                       file; its output follows the first run's
 #   #! unset NAME       run without environment variable NAME
-#   #! set NAME VALUE   run with NAME=VALUE
+#   #! set NAME VALUE   run with NAME=VALUE (@ROOT@ in VALUE: the repository)
 #   #! status N         expected exit status (default 0)
 #   #! args A B ...     run qorhost with these arguments instead of DESIGN SCRIPT
 #   #! program probe    run the link probe (-DLINK_PROBE=<path>) instead of qor
@@ -17,15 +26,19 @@ get_filename_component(name ${SCRIPT} NAME_WE)
 file(STRINGS ${SCRIPT} directives REGEX "^#! ")
 set(design samples/sample_2d.dgn)
 set(status 0)
-set(env QORDIR=${QORDIR})
+# The shipped product file; no project of the caller's environment.
+set(env QORDIR=${QORDIR} ORVPRD=${QORDIR}/cfg/orv.prd --unset=ACTIVEPROJECT --unset=ORVPRJFILE)
 set(args "")
 set(copy OFF)
+set(second "")
+set(share_key "")
 foreach(d ${directives})
   string(REGEX REPLACE "^#! " "" d "${d}")
   separate_arguments(w UNIX_COMMAND "${d}")
   list(POP_FRONT w verb)
   if(verb STREQUAL "design")
     list(GET w 0 design)
+    string(REPLACE "@FIXTURES@" "${FIXTURES}" design "${design}")
   elseif(verb STREQUAL "unset")
     list(GET w 0 v)
     list(FILTER env EXCLUDE REGEX "^${v}=")
@@ -33,7 +46,9 @@ foreach(d ${directives})
   elseif(verb STREQUAL "set")
     list(GET w 0 v)
     list(GET w 1 value)
+    string(REPLACE "@ROOT@" "${ROOT}" value "${value}")
     list(FILTER env EXCLUDE REGEX "^${v}=")
+    list(REMOVE_ITEM env --unset=${v})
     list(APPEND env ${v}=${value})
   elseif(verb STREQUAL "status")
     list(GET w 0 status)
@@ -43,6 +58,16 @@ foreach(d ${directives})
     set(args ${w})
   elseif(verb STREQUAL "copy")
     set(copy ON)
+  elseif(verb STREQUAL "orvtmp")
+    file(REMOVE_RECURSE ${WORK}/orvtmp)
+    file(MAKE_DIRECTORY ${WORK}/orvtmp)
+    list(APPEND env ORVTMP=${WORK}/orvtmp)
+  elseif(verb STREQUAL "share-key")
+    string(RANDOM LENGTH 12 ALPHABET abcdefghijklmnopqrstuvwxyz0123456789 r)
+    set(share_key tr${r})
+    list(APPEND env TCBKEY=${share_key})
+  elseif(verb STREQUAL "second")
+    list(GET w 0 second)
   endif()
 endforeach()
 if(copy)
@@ -59,6 +84,23 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ${env} ${QORHOST} ${args}
   WORKING_DIRECTORY ${ROOT}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
+if(second)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env ${env} ${QORHOST} ${design} ${dir}/${second}
+    WORKING_DIRECTORY ${ROOT}
+    RESULT_VARIABLE rc2 OUTPUT_VARIABLE out2 ERROR_VARIABLE err2 TIMEOUT 30)
+  string(APPEND out "${out2}")
+  string(APPEND err "${err2}")
+  if(NOT rc2 STREQUAL rc)
+    set(rc "${rc}/${rc2}")
+  endif()
+endif()
+if(share_key)
+  file(GLOB records /dev/shm/QOR_${share_key}-*)
+  if(records)
+    file(REMOVE ${records})
+  endif()
+endif()
 set(failed "")
 file(READ ${dir}/${name}.out want_out)
 if(NOT out STREQUAL want_out)

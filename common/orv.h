@@ -222,3 +222,68 @@ int ORVon_host_color_table(int list, void* ignored, const std::int32_t indices[O
 // Without a window: keeps a copy of *holder. With a window: hands a copy of
 // the kept palette back in *holder (released by the caller with ORVfree).
 qor_status ORVset_display_palette(const void* window, orv_log_palette** holder, qor_status* st);
+
+// ---- Product file -----------------------------------------------------------
+
+// One installed product. The three texts are allocated (ORVfree); on this
+// 64-bit port they are 8-byte pointers, so the record is 176 bytes.
+struct prd_rec {
+  std::int32_t number;    // product number, the sort key
+  std::uint8_t flag;      // 0 in the product table
+  char name[15];          // at most 14 characters, terminated
+  char folder[128];       // at most 127 characters, terminated
+  std::uint8_t reserved[4];
+  char* description;
+  char* version;
+  char* prefix;           // environment prefix, may be empty
+};
+static_assert(offsetof(prd_rec, flag) == 4 && offsetof(prd_rec, name) == 5 &&
+              offsetof(prd_rec, folder) == 20 && offsetof(prd_rec, reserved) == 148 &&
+              offsetof(prd_rec, description) == 152 && offsetof(prd_rec, version) == 160 &&
+              offsetof(prd_rec, prefix) == 168 && sizeof(prd_rec) == 176);
+
+extern "C" {
+// The installed products, sorted by number: *table a new array of *count
+// records (the caller releases each text and the array with ORVfree); null
+// and 0 when there are none or on failure. The file (ORVPRD, else
+// QORDIR/cfg/orv.prd) is read once per process.
+qor_status ORVget_all_prds(prd_rec** table, int* count, qor_status* st);
+// qsort comparison of two prd_rec by number.
+int ORVcompare_prd_num(const void* a, const void* b);
+}
+
+// ---- Project definition file ------------------------------------------------
+
+inline constexpr std::size_t ORV_SCHEMA_MAX = 32;  // characters of a schema name
+
+// One product of the loaded project. kind: 0 the project's version equals
+// the installed one, 1 it is lower, 2 it is higher (dot-separated numbers).
+struct prj_prd_rec {
+  std::int32_t number;
+  std::uint8_t kind;
+  char name[15];
+  char folder[128];
+  char* description;  // copied from the installed product
+  char* version;      // the project's
+  char* prefix;       // copied from the installed product
+};
+
+extern "C" {
+// Loads the project definition file (ORVPRJFILE, else ACTIVEPROJECT followed
+// by ".prj"): schema names, free texts, notes, project folder, products.
+qor_status ORVload_prj_def(qor_status* st);
+}
+// The schema kind (1 a schema name empty, 2 they differ, 3 equal) of the
+// loaded project (path null or empty; 0 before a load) or of a project file.
+qor_status ORVget_schema_kind(const char* path, std::int16_t* kind, qor_status* st);
+// 1 when the loaded project runs on its administration schema (kind 3).
+int ORVis_admin_schema(qor_status* st);
+// A project table of "a:b" (or "a:b:c") lines into columns of allocated
+// texts, one entry a row; fields of at most 31 characters.
+qor_status ORVread_colon_table2(const char* path, int* count, char*** first, char*** second,
+                                qor_status* st);
+qor_status ORVread_colon_table3(const char* path, int* count, char*** first, char*** second,
+                                char*** third, qor_status* st);
+// -1, 0, 1 as version a is below, equal to or above version b, compared as
+// dot-separated numbers (a part's non-digit rest as text).
+int ORVcompare_versions(const char* a, const char* b);

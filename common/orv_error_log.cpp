@@ -21,6 +21,10 @@
  *       is not needed: a later writer replaces the log by renaming, which the
  *       folder's permissions govern; a world-writable log in a shared folder
  *       could be altered by anyone.)
+ *    5. A writer killed before its rename leaves its new file behind; the
+ *       next write of the log, by any process, removes the new files of
+ *       that name form whose process no longer exists (kill(pid, 0)
+ *       answers ESRCH), so they do not pile up.
  */
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +40,7 @@
 #include "common/orv.h"
 #include "common/orv_internal.h"
 #include "platform/host/host.h"
+#include "qor/dead_temp_files.h"
 
 namespace {
 
@@ -83,6 +88,12 @@ class log_writer {
   ~log_writer() { abandon(); }
 
   bool open() {
+    // Invariant 5.
+    const auto slash = path_.find_last_of('/');
+    qor_temp::remove_dead_temp_files(
+        slash == std::string::npos ? "." : path_.substr(0, slash),
+        (slash == std::string::npos ? path_ : path_.substr(slash + 1)) + ".",
+        [](const char* p) { orv::log_io().unlink(p); });
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
       temp_ = path_ + "." + std::to_string(::getpid()) + "." + std::to_string(serial++);

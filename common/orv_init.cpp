@@ -85,8 +85,6 @@ char** g_temp_files = nullptr;
 int g_temp_count = 0;
 char** g_msg_files = nullptr;
 int g_msg_file_count = 0;
-int g_prj_table2_count = 0;
-int g_prj_table3_count = 0;
 
 std::string g_signal_names[kSignalNames];
 // The line naming each signal, formatted before any signal can need it;
@@ -177,17 +175,19 @@ void signal_exit(int sig) {
   ::_exit(sig);
 }
 
+// The variable is set to a text that is not empty (taken through wide characters).
+bool project_named(const char* name) {
+  const char* v = std::getenv(name);
+  if (v == nullptr) return false;
+  wchar_t first = 0;
+  return ORVmb_char_to_wide(&first, v, std::strlen(v)) > 0;
+}
+
 void release_path_list(char**& list, int& count) {
   for (int i = 0; i < count; ++i) ORVfree(list[i]);
   ORVfree(list);
   list = nullptr;
   count = 0;
-}
-
-char* copy_text(const std::string& s) {
-  auto* p = static_cast<char*>(ORVmalloc(s.size() + 1));
-  if (p != nullptr) std::memcpy(p, s.c_str(), s.size() + 1);
-  return p;
 }
 
 // First blank-separated word of the command line, its file-name part without
@@ -316,7 +316,7 @@ qor_status ORVinit(int take_name, const char (*paths)[ORV_PATH_SLOT], int n, qor
   g_exit_count = 0;
   release_path_list(g_temp_files, g_temp_count);
   release_path_list(g_msg_files, g_msg_file_count);
-  g_prj_table2_count = g_prj_table3_count = 0;
+  orv::clear_project_tables();
   g_signal_msg = 1;
   ORVclear_msg_stack();
 
@@ -346,7 +346,7 @@ qor_status ORVinit(int take_name, const char (*paths)[ORV_PATH_SLOT], int n, qor
         ORVpush_msg_lines(line.c_str());
         return fail(ORV_E_MSG_FILE_LOAD);
       }
-      char* copy = copy_text(path);
+      char* copy = orv::copy_text(path);
       if (copy == nullptr) {
         msgfile_close(path.c_str());
         ORVpost_msg(ORV_E_NO_MEMORY, "");
@@ -356,8 +356,37 @@ qor_status ORVinit(int take_name, const char (*paths)[ORV_PATH_SLOT], int n, qor
     }
   }
 
-  // The product file and the project definition file are read here once
-  // their readers are part of the library.
+  // 8. The product file, for its effects (the cache, the product variables).
+  {
+    prd_rec* products = nullptr;
+    int count = 0;
+    qor_status ps = ORV_S_SUCCESS;
+    if (!qor_ok(ORVget_all_prds(&products, &count, &ps))) {
+      if (ps != ORV_E_PRODUCT_FILE) ORVpost_msg(ORV_E_PRODUCT_FILE, "");
+      return fail(ORV_E_PRODUCT_FILE);
+    }
+    orv::free_prds(products, count);
+  }
+
+  // 9. The project definition file and the project tables.
+  if (project_named("ORVPRJFILE") || project_named("ACTIVEPROJECT")) {
+    qor_status ls = ORV_S_SUCCESS;
+    ORVload_prj_def(&ls);
+    if (ls == ORV_E_PRJ_NO_SCHEMA)
+      result = ORV_S_NO_SCHEMA;
+    else if (ls == ORV_E_NO_PROJECT)
+      result = ORV_E_NO_PROJECT;
+    else if (!qor_ok(ls)) {
+      ORVpost_msg(ORV_E_PRJ_FILE, "");
+      result = ORV_E_PRJ_FILE;
+    }
+    if (ORVis_admin_schema(nullptr) && !ORVapp_num_is_943()) {
+      ORVpost_msg(ORV_E_ADMIN_SCHEMA, "");
+      return fail(ORV_E_ADMIN_SCHEMA);
+    }
+    result = orv::read_project_tables(result);
+    if (result == ORV_E_OWN_TEXT_MISSING) return fail(result);
+  }
 
   fill_signal_names();
   prepare_signal_lines();

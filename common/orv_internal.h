@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,51 @@ struct icon_image {
 bool read_first_icon(const unsigned char* data, std::size_t size, icon_image& out);
 // Forgets the display start-up (first-call flag, folders, colours), for tests.
 void reset_display();
+
+// A text file read line by line (see orv_textfile.cpp).
+class line_file {
+ public:
+  explicit line_file(const char* path);
+  ~line_file();
+  line_file(const line_file&) = delete;
+  line_file& operator=(const line_file&) = delete;
+  bool is_open() const { return f_ != nullptr; }
+  // The next line without its end; false at the end of the file. A line
+  // longer than max bytes is passed over with the notice ORV_W_LINE_LONG.
+  bool next(std::string& line, std::size_t max);
+  int line_number() const { return number_; }
+  // Closes the file; false when the close failed.
+  bool close();
+
+ private:
+  std::FILE* f_;
+  std::string path_;
+  int number_ = 0;
+};
+std::string trim(const std::string& s);
+// The first blank-separated word of s; rest (may be null) gets what follows it.
+std::string first_word(const std::string& s, std::string* rest = nullptr);
+// An ORVmalloc copy of s (null without memory).
+char* copy_text(const std::string& s);
+// The variable is set and not empty.
+bool env_set(const char* name);
+
+// Releases a product table of ORVget_all_prds (texts and array).
+void free_prds(prd_rec* table, int count);
+// Forgets the product cache, for tests.
+void reset_products();
+
+// The loaded project, for tests.
+const prj_prd_rec* project_products(int* count);
+const std::vector<std::string>& project_unmatched();
+const std::string& project_notes();
+const char* project_folder();
+const char* project_password();
+// The project tables of ORVinit: cleared, read (returns the result with a
+// table's failure folded in), and their row counts.
+void clear_project_tables();
+qor_status read_project_tables(qor_status result);
+int project_table_count(int columns);
 
 // Set while a stack operation changes the slots, so that the signal path does
 // not read a half-moved stack.

@@ -290,7 +290,7 @@ bool project_folder(const char* sub, std::string& folder, qor_status* st) {
   const char* project = env_value("ACTIVEPROJECT");
   if (project == nullptr) return true;
   std::string text = project;
-  if (sub != nullptr && sub[0] != '\0') text += "/" + std::string(sub);
+  if (sub != nullptr && sub[0] != '\0') text.append("/").append(sub);
   std::string normal;
   qor_status s = ORV_S_SUCCESS;
   if (!normalize(0, text.c_str(), normal, &s)) {

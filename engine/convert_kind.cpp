@@ -86,6 +86,7 @@ void run_step(std::uint8_t st, cs_rec* r, std::int32_t n, const point_rec* in, p
 
 void QORxyz_to_llh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                    qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   qor_status s = QOR_S_SUCCESS;
   CGxyz_to_llh(rec->a, rec->ecc, count, in, out, &s);
   *status = qor_ok(s) ? QOR_S_SUCCESS : QOR_E_NOT_APPLICABLE;
@@ -93,6 +94,7 @@ void QORxyz_to_llh(cs_rec* rec, std::int32_t count, const point_rec* in, point_r
 
 void QORllh_to_xyz(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                    qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   qor_status s = QOR_S_SUCCESS;
   CGllh_to_xyz(rec->a, rec->ecc, count, in, out, &s);
   *status = qor_ok(s) ? QOR_S_SUCCESS : QOR_E_NOT_APPLICABLE;
@@ -100,6 +102,7 @@ void QORllh_to_xyz(cs_rec* rec, std::int32_t count, const point_rec* in, point_r
 
 void QORenh_to_pu(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                   qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   const double f = 1.0 / rec->map_scale;
   for (std::int32_t i = 0; i < count; ++i) out[i] = point_rec{in[i].x * f, in[i].y * f, in[i].z};
   *status = QOR_S_SUCCESS;
@@ -107,6 +110,7 @@ void QORenh_to_pu(cs_rec* rec, std::int32_t count, const point_rec* in, point_re
 
 void QORpu_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                   qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   const double f = rec->map_scale;
   for (std::int32_t i = 0; i < count; ++i) out[i] = point_rec{in[i].x * f, in[i].y * f, in[i].z};
   *status = QOR_S_SUCCESS;
@@ -114,6 +118,7 @@ void QORpu_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_re
 
 void QORconvert_kind(cs_rec* rec, std::int32_t count, coord_kind from, const point_rec* in,
                      coord_kind to, point_rec* out, qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   *status = QOR_S_SUCCESS;
   const auto planar = [](coord_kind k) { return k == 32 || k == 33 || k == 48 || k == 49; };
   if ((rec->cs_type == 17 || rec->cs_type == 18) && (planar(from) || planar(to))) {
@@ -165,6 +170,7 @@ bool ortho_in(const cs_rec* c, coord_kind k) {
 void QORtransform_points(cs_rec* from, cs_rec* to, dt_rec* dt, std::int32_t count,
                          coord_sel from_sel, const point_rec* in, coord_sel to_sel, point_rec* out,
                          qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   coord_kind kf = 0, kt = 0;
   QORsel_to_kind(from, from_sel, &kf, status);
   if (!qor_ok(*status)) return;
@@ -234,6 +240,7 @@ void QORtransform_points(cs_rec* from, cs_rec* to, dt_rec* dt, std::int32_t coun
 
 void QORdgn_to_space(const point_rec* in, std::int32_t count, coord_space space, point_rec* out,
                      qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   if (space >= 0 && space <= 2) {
     QORtransform_points(QORprimary, nullptr, nullptr, count, QOR_SEL_DESIGN, in, space, out,
                         status);
@@ -248,6 +255,7 @@ void QORdgn_to_space(const point_rec* in, std::int32_t count, coord_space space,
 
 void QORspace_to_dgn(const point_rec* in, std::int32_t count, coord_space space, point_rec* out,
                      qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   if (space >= 0 && space <= 2) {
     QORtransform_points(QORprimary, nullptr, nullptr, count, space, in, QOR_SEL_DESIGN, out,
                         status);

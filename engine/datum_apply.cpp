@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "engine/datum_apply.h"
+#include "engine/engine_internal.h"
 #include "engine/datum_internal.h"
 #include "platform/cg/cg_datum.h"
 #include "platform/cg/cg_grid.h"
@@ -56,6 +57,7 @@ void apply_grid(qor_grid grid, bool fwd, std::int32_t count, const point_rec* in
 
 void QORapply_dt(const dt_rec* dt, std::int32_t count, const point_rec* in, point_rec* out,
                  qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   *status = QOR_S_SUCCESS;
   if (dt == nullptr) {
     *status = QOR_E_NOT_APPLICABLE;

@@ -87,6 +87,7 @@ bool is_ortho(coord_kind k) { return k == 17 || k == 33 || k == 49; }
 
 void QORllh_to_dgn_legacy(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                           qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
   chain_status ch(count, out);
@@ -117,6 +118,7 @@ void QORllh_to_dgn_legacy(cs_rec* rec, std::int32_t count, const point_rec* in, 
 
 void QORdgn_to_llh_legacy(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                           qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
   chain_status ch(count, out);
@@ -149,6 +151,7 @@ void QORdgn_to_llh_legacy(cs_rec* rec, std::int32_t count, const point_rec* in, 
 
 void QORplane_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                      qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
   if (r.proj_alg == 17 || r.proj_alg == 18) {
@@ -171,6 +174,7 @@ void QORplane_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point
 
 void QORdgn_to_plane(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                      qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
   if (r.proj_alg == 17 || r.proj_alg == 18) {
@@ -193,6 +197,7 @@ void QORdgn_to_plane(cs_rec* rec, std::int32_t count, const point_rec* in, point
 
 void QORenh_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                    qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
   if (r.proj_alg == 17 || r.proj_alg == 18) {
@@ -218,6 +223,7 @@ void QORenh_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point_r
 
 void QORdgn_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                    qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
   if (r.proj_alg == 17 || r.proj_alg == 18) {
@@ -247,6 +253,7 @@ void QORdgn_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_r
 
 void QORgeocentric_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                           qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   const cs_rec& r = *rec;
   if (r.proj_alg != 17) {
     *status = QOR_E_NOT_APPLICABLE;
@@ -260,6 +267,7 @@ void QORgeocentric_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, 
 
 void QORdgn_to_geocentric(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                           qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   const cs_rec& r = *rec;
   if (r.proj_alg != 17) {
     *status = QOR_E_NOT_APPLICABLE;
@@ -274,6 +282,7 @@ void QORdgn_to_geocentric(cs_rec* rec, std::int32_t count, const point_rec* in, 
 
 void QORgeographic_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                           qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   const cs_rec& r = *rec;
   if (r.proj_alg != 18) {
     *status = QOR_E_NOT_APPLICABLE;
@@ -287,6 +296,7 @@ void QORgeographic_to_dgn(cs_rec* rec, std::int32_t count, const point_rec* in, 
 
 void QORdgn_to_geographic(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                           qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   const cs_rec& r = *rec;
   if (r.proj_alg != 18) {
     *status = QOR_E_NOT_APPLICABLE;
@@ -302,6 +312,7 @@ void QORdgn_to_geographic(cs_rec* rec, std::int32_t count, const point_rec* in, 
 
 void QORcs_to_dgn(cs_rec* rec, std::int32_t count, coord_kind kind, const point_rec* in,
                   point_rec* out, qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
   chain_status ch(count, out);
@@ -371,6 +382,7 @@ void QORcs_to_dgn(cs_rec* rec, std::int32_t count, coord_kind kind, const point_
 
 void QORdgn_to_cs(cs_rec* rec, std::int32_t count, const point_rec* in, coord_kind kind,
                   point_rec* out, qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
   chain_status ch(count, out);

@@ -33,6 +33,40 @@ inline void copy_points(std::int32_t count, const point_rec* in, point_rec* out)
   if (in != out && count > 0) std::memmove(out, in, sizeof(point_rec) * std::size_t(count));
 }
 
+// The scale factors of count geographic points of the record, in place
+// (QORcalc_point_scales after its conversion from design points). Kept
+// apart so that the constants and projections do not pull in the chain.
+void geographic_point_scales(cs_rec* rec, std::int32_t count, point_rec* out, qor_status* status);
+
+// The exit check of every point routine of the engine (the non-finite
+// contract, status_engine.h): a point of out with a coordinate that is not
+// finite becomes a failed point, HUGE_VAL in x, y and z, and a call that
+// had succeeded fails with QOR_E_RESULT_NOT_FINITE. Declared at the top of
+// a routine, it runs at every return.
+inline void finish_points(std::int32_t count, point_rec* out, qor_status* status) {
+  if (status == nullptr || out == nullptr) return;
+  for (std::int32_t i = 0; i < count; ++i) {
+    point_rec& p = out[i];
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) continue;
+    p.x = p.y = p.z = HUGE_VAL;
+    if (qor_ok(*status)) *status = QOR_E_RESULT_NOT_FINITE;
+  }
+}
+
+class finite_exit {
+ public:
+  finite_exit(std::int32_t count, point_rec* out, qor_status* status)
+      : count_(count), out_(out), status_(status) {}
+  ~finite_exit() { finish_points(count_, out_, status_); }
+  finite_exit(const finite_exit&) = delete;
+  finite_exit& operator=(const finite_exit&) = delete;
+
+ private:
+  std::int32_t count_;
+  point_rec* out_;
+  qor_status* status_;
+};
+
 // Chain bookkeeping over the array a chain of steps works in (every step
 // after the first reads and writes pts in place).
 //

@@ -82,10 +82,12 @@ void convert(cs_rec* rec, std::int16_t flag, int sign, std::int32_t count, const
 
 void QORortho_to_ellip(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
                        point_rec* out, qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   convert(rec, flag, +1, count, in, out, status);
 }
 
 void QORellip_to_ortho(cs_rec* rec, std::int16_t flag, std::int32_t count, const point_rec* in,
                        point_rec* out, qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   convert(rec, flag, -1, count, in, out, status);
 }

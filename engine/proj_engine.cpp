@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -66,6 +68,47 @@ void build_design_mapping(cs_rec& r, double radius) {
   r.dgn_x0 = r.uor_per_m * (r.map_scale * r.false_east) + global_origin(r)[0];
   r.dgn_y0 = r.uor_per_m * (r.map_scale * r.false_north) + global_origin(r)[1];
   if (r.dgn_hdr_info.is_3d != 0) r.dgn_z0 = global_origin(r)[2];
+}
+
+// Whether the definition and every constant the computation derived are
+// finite: the fields the forward and inverse read, the scale radius and
+// (for a primary) the design mapping, the projection slots 312..423 and the
+// type parameters that hold doubles.
+bool all_finite(const double* v, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+bool constants_finite(const cs_rec& r, bool mapping) {
+  const double fields[] = {r.a, r.ecc, r.ecc_sq, r.R, r.srf, r.lon0, r.lat0, r.false_east,
+                           r.false_north, r.grnwich_offset, r.map_scale};
+  if (!all_finite(fields, std::size(fields)) || !all_finite(r.prj.d, CS_PRJ_DOUBLES) ||
+      !all_finite(r.scale_matrix, 4) || !all_finite(r.scale_matrix_inv, 4))
+    return false;
+  if (mapping && (!all_finite(r.dgn_matrix, 4) || !all_finite(r.dgn_matrix_inv, 4) ||
+                  !std::isfinite(r.dgn_x0) || !std::isfinite(r.dgn_y0) || !std::isfinite(r.dgn_z0)))
+    return false;
+  // The type parameters by their views; from byte 1032 on for the types
+  // whose first bytes are whole numbers.
+  const auto doubles_from = [&](std::size_t off, std::size_t end) {
+    for (std::size_t at = off; at + 8 <= end; at += 8) {
+      double v;
+      std::memcpy(&v, reinterpret_cast<const unsigned char*>(&r) + at, 8);
+      if (!std::isfinite(v)) return false;
+    }
+    return true;
+  };
+  switch (r.proj_alg) {
+    case 32: return doubles_from(1032, 1192);                   // local space rectangular
+    case 37: case 49: return doubles_from(1024, 1048);          // oblique Lambert, Krovak
+    case 38: return doubles_from(1032, 1192);                   // Chamberlin trimetric
+    case 40: return doubles_from(1032, 1056);                   // perspective
+    case 44: return doubles_from(1024, 1096);                   // bipolar oblique
+    case 47: case 48:                                           // space oblique Mercator
+      return doubles_from(1024, 1080) && all_finite(r.som_consts, 13) &&
+             all_finite(&r.som_tables[0][0], 6 * 50);
+    default: return true;
+  }
 }
 
 // The constants column. Returns the status of the library routine, or
@@ -677,6 +720,7 @@ void QORcalc_cs_constants(cs_rec* rec, std::int16_t mode, qor_status* status) {
   r.scale_matrix_inv[3] = 1.0 / radius;
   if (mode == QOR_CONST_PRIMARY && r.dgn_matrix_frozen == 0) build_design_mapping(r, radius);
   if (mode == QOR_CONST_FITTED) r.dgn_matrix_frozen = 1;
+  if (qor_ok(st) && !constants_finite(r, mode != QOR_CONST_SECONDARY)) st = QOR_E_CONSTANTS_NOT_FINITE;
   r.version = CS_REC_VERSION;
   r.reserved_16 = 0;
   *status = st;
@@ -684,6 +728,7 @@ void QORcalc_cs_constants(cs_rec* rec, std::int16_t mode, qor_status* status) {
 
 void QORproj_forward(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                      qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
   if (count <= 0) return;
@@ -707,6 +752,7 @@ void QORproj_forward(cs_rec* rec, std::int32_t count, const point_rec* in, point
 
 void QORproj_inverse(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                      qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   cs_rec& r = *rec;
   *status = QOR_S_SUCCESS;
   if (count <= 0) return;
@@ -728,6 +774,7 @@ void QORproj_inverse(cs_rec* rec, std::int32_t count, const point_rec* in, point
 
 void QORplane_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                      qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   const cs_rec& r = *rec;
   const double rr = r.scale_matrix[0];
   const double e0 = r.false_east - rr * r.plane_uo, n0 = r.false_north - rr * r.plane_vo;
@@ -738,6 +785,7 @@ void QORplane_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point
 
 void QORenh_to_plane(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                      qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   const cs_rec& r = *rec;
   const double ri = r.scale_matrix_inv[0];
   const double u0 = r.plane_uo - r.false_east * ri, v0 = r.plane_vo - r.false_north * ri;
@@ -748,6 +796,7 @@ void QORenh_to_plane(cs_rec* rec, std::int32_t count, const point_rec* in, point
 
 void QORllh_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                    qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   QORproj_forward(rec, count, in, out, status);
   // Points that failed keep HUGE_VAL through the scaling; the others are
   // finished whatever the status.
@@ -757,15 +806,15 @@ void QORllh_to_enh(cs_rec* rec, std::int32_t count, const point_rec* in, point_r
 
 void QORenh_to_llh(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
                    qor_status* status) {
+  qor_engine::finite_exit finite(count, out, status);
   QORenh_to_plane(rec, count, in, out, status);
   QORproj_inverse(rec, count, out, out, status);
 }
 
-void QORcalc_point_scales(cs_rec* rec, std::int32_t count, const point_rec* in, point_rec* out,
-                          qor_status* status) {
-  QORtransform_points(rec, nullptr, nullptr, count, QOR_SEL_DESIGN, in, QOR_SEL_GEOGRAPHIC, out,
-                      status);
-  if (!qor_ok(*status) || count <= 0) return;
+// The scale factors of geographic points of the record, in place
+// (QORcalc_point_scales, point_scales.cpp, brings the design points here).
+void qor_engine::geographic_point_scales(cs_rec* rec, std::int32_t count, point_rec* out,
+                                         qor_status* status) {
   cs_rec& r = *rec;
   qor_status s = QOR_S_SUCCESS;
   if (r.proj_alg >= 1 && r.proj_alg <= 45 && scale_lib(r, count, out, &s)) {

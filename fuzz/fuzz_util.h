@@ -2,7 +2,8 @@
  *
  *  - QOR_FUZZ_REQUIRE(cond, ...): a contract of the code under test; when it
  *    does not hold the target prints the message and aborts, which libFuzzer
- *    reports as a crash and the replay build as a failed test.
+ *    reports as a crash and the replay build as a failed test (a property
+ *    test may record it instead: qor_fuzz_on_fail()).
  *  - qor_fuzz_input: takes typed values off the front of the input and the
  *    rest as bytes or text, so one input drives a whole call sequence.
  *    Taking past the end yields zeros and empty texts, never an error.
@@ -29,14 +30,29 @@
 #include "qor/point_rec.h"
 #include "qor/status.h"
 
-#define QOR_FUZZ_REQUIRE(cond, ...)                                                  \
-  do {                                                                               \
-    if (!(cond)) {                                                                   \
-      std::fprintf(stderr, "contract broken at %s:%d: %s\n  ", __FILE__, __LINE__, #cond); \
-      std::fprintf(stderr, __VA_ARGS__);                                             \
-      std::fprintf(stderr, "\n");                                                    \
-      std::abort();                                                                  \
-    }                                                                                \
+// What a broken contract does: by default print the message and abort (a
+// crash to libFuzzer). A test that drives the same checks (a property test)
+// installs its own handler, which records the message and returns.
+using qor_fuzz_fail_fn = void (*)(const char* message);
+inline void qor_fuzz_abort(const char* message) {
+  std::fprintf(stderr, "%s\n", message);
+  std::abort();
+}
+inline qor_fuzz_fail_fn& qor_fuzz_on_fail() {
+  static qor_fuzz_fail_fn f = qor_fuzz_abort;
+  return f;
+}
+
+#define QOR_FUZZ_REQUIRE(cond, ...)                                                          \
+  do {                                                                                       \
+    if (!(cond)) {                                                                           \
+      char qor_fuzz_head_[256], qor_fuzz_what_[768];                                         \
+      std::snprintf(qor_fuzz_head_, sizeof qor_fuzz_head_, "contract broken at %s:%d: %s", \
+                    __FILE__, __LINE__, #cond);                                              \
+      std::snprintf(qor_fuzz_what_, sizeof qor_fuzz_what_, __VA_ARGS__);                     \
+      std::string qor_fuzz_msg_ = std::string(qor_fuzz_head_) + "\n  " + qor_fuzz_what_;     \
+      qor_fuzz_on_fail()(qor_fuzz_msg_.c_str());                                            \
+    }                                                                                        \
   } while (0)
 
 class qor_fuzz_input {

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/proj_engine.h"
 #include "model/uom.h"
 #include "platform/cg/cg_text.h"
 
@@ -292,6 +293,29 @@ void QORparam_store_field(const qor_param& p, double value, cs_rec* rec) {
   std::memcpy(base, &value, sizeof value);
 }
 
+namespace {
+// Set while the constants of a trial copy are computed: that computation
+// re-applies the sphere model through this pattern, which is then stored
+// without a trial of its own.
+thread_local bool g_in_trial = false;
+}  // namespace
+
+qor_status QORparam_check_constants(cs_rec* rec, const cs_rec& before, qor_status refusal) {
+  if (g_in_trial) return QOR_S_SUCCESS;
+  cs_rec trial = *rec;
+  qor_status st = QOR_S_SUCCESS;
+  // The design mapping is tried too when the record has design units to
+  // build it from.
+  const bool mapping = std::isfinite(rec->uor_per_m) && rec->uor_per_m > 0 &&
+                       std::isfinite(rec->map_scale) && rec->map_scale > 0;
+  g_in_trial = true;
+  QORcalc_cs_constants(&trial, mapping ? QOR_CONST_PRIMARY : QOR_CONST_SECONDARY, &st);
+  g_in_trial = false;
+  if (st != QOR_E_CONSTANTS_NOT_FINITE) return QOR_S_SUCCESS;
+  *rec = before;
+  return refusal;
+}
+
 void QORparam_set(const qor_param& p, double value, cs_rec* rec, qor_status* status) {
   *status = QOR_S_SUCCESS;
   if (!qor_type_in(p.uses, rec->cs_type)) {
@@ -309,6 +333,11 @@ void QORparam_set(const qor_param& p, double value, cs_rec* rec, qor_status* sta
       return;
     }
   }
+  const qor_status refusal = p.bad_entry ? p.bad_entry : QOR_E_VALUE_NOT_FINITE;
+  if (!std::isfinite(value)) {
+    *status = refusal;
+    return;
+  }
   if (p.check) {
     const qor_status c = p.check(&value, rec);
     if (!qor_ok(c)) {
@@ -316,11 +345,16 @@ void QORparam_set(const qor_param& p, double value, cs_rec* rec, qor_status* sta
       return;
     }
   }
+  const cs_rec before = *rec;
   if (p.store) {
     *status = p.store(value, rec);
-    return;
+  } else {
+    QORparam_store_field(p, value, rec);
   }
-  QORparam_store_field(p, value, rec);
+  if (qor_ok(*status)) {
+    const qor_status c = QORparam_check_constants(rec, before, p.bad_entry ? p.bad_entry : QOR_E_CONSTANTS_NOT_FINITE);
+    if (!qor_ok(c)) *status = c;
+  }
 }
 
 void QORparam_get(const qor_param& p, const cs_rec* rec, double* value, qor_status* status) {

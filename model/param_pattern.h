@@ -11,8 +11,15 @@
  *
  *  Setter:    QOR_S_SUCCESS; a type that does not use the value
  *             QOR_E_NOT_APPLICABLE; a type that fixes it QOR_I_FIXED (the
- *             value stays); the gate's refusal; the check's bad-entry status
- *             (nothing stored); then the store hook (or the plain field).
+ *             value stays); the gate's refusal; NaN or an infinity is
+ *             refused with the row's bad-entry status (QOR_E_VALUE_NOT_FINITE
+ *             for a row without one); the check's bad-entry status (nothing
+ *             stored); then the store hook (or the plain field). A value
+ *             that leaves the definition's constants not finite (an
+ *             overflowing scale radius or design mapping, a projection
+ *             constant at a singular value: QORcalc_cs_constants answers
+ *             QOR_E_CONSTANTS_NOT_FINITE) is refused with the row's
+ *             bad-entry status (or that one) and the record restored.
  *  Key-in:    parse the text by the kind; a failed parse gives the row's
  *             bad-entry status (or the parser's own when the row has none)
  *             and leaves the record alone, except that a type that does not
@@ -94,6 +101,11 @@ struct qor_param {
 };
 
 void QORparam_set(const qor_param& p, double value, cs_rec* rec, qor_status* status);
+// The constants check of a setter that stored a value (also for setters
+// outside the pattern): when the constants of the changed record are not
+// finite, the record is restored to `before` and the result is `refusal`;
+// otherwise QOR_S_SUCCESS.
+qor_status QORparam_check_constants(cs_rec* rec, const cs_rec& before, qor_status refusal);
 void QORparam_key_in(const qor_param& p, char* text, cs_rec* rec, qor_status* status);
 void QORparam_get(const qor_param& p, const cs_rec* rec, double* value, qor_status* status);
 void QORparam_format(const qor_param& p, const cs_rec* rec, char* text, qor_status* status);

@@ -179,7 +179,20 @@ struct computed {
 };
 
 void computed_set(const computed& c, double v, cs_rec* rec, qor_status* status) {
-  *status = is_persp(rec) ? c.set(rec, v, c.bad_entry) : QOR_E_NOT_APPLICABLE;
+  if (!is_persp(rec)) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  if (!std::isfinite(v)) {
+    *status = c.bad_entry;
+    return;
+  }
+  const cs_rec before = *rec;
+  *status = c.set(rec, v, c.bad_entry);
+  if (qor_ok(*status)) {
+    const qor_status k = QORparam_check_constants(rec, before, c.bad_entry);
+    if (!qor_ok(k)) *status = k;
+  }
 }
 void computed_get(const computed& c, const cs_rec* rec, double* v, qor_status* status) {
   *status = is_persp(rec) ? c.get(rec, v) : QOR_E_NOT_APPLICABLE;

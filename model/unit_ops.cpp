@@ -99,7 +99,7 @@ void set_wu_limits(double g, double res, double* min, double* org, double* max) 
   *max = (QOR_DGN_LIMIT - g) / res;
 }
 
-bool off_whole(double c) { return std::fabs(c - std::floor(c + 0.5)) / c > 1e-12; }
+bool off_whole(double c) { return std::fabs(c - QORround_half_away(c)) / c > 1e-12; }
 
 }  // namespace
 
@@ -271,7 +271,7 @@ void QORkey_in_pu_scale(char* text, std::size_t text_size, pu_rec* pu, qor_statu
       *status = QOR_E_PU_SCALE_RANGE;
     } else {
       if (off_whole(c)) {
-        pu->uor_per_m = std::floor(c + 0.5) / factor;
+        pu->uor_per_m = QORround_half_away(c) / factor;
         pu->scale = u * s / pu->uor_per_m;
       } else {
         pu->scale = s;
@@ -331,7 +331,7 @@ void QORkey_in_pu_unit(char* text, std::size_t text_size, pu_rec* pu, qor_status
   pu_rec next = *pu;
   if (off_whole(c)) {
     const double old = next.uor_per_m;
-    next.uor_per_m = std::floor(c + 0.5) / factor;
+    next.uor_per_m = QORround_half_away(c) / factor;
     next.scale = next.scale * old / next.uor_per_m;
     set_plane_limits(next);
   }

@@ -7,6 +7,7 @@
  */
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "model/uom_rec.h"
@@ -57,6 +58,10 @@ void QORfind_area_unit(std::int16_t mode, std::int16_t* index, char* name, doubl
 void QORfind_vol_unit(std::int16_t mode, std::int16_t* index, char* name, double* factor,
                       qor_status* status);
 
-// x + 0.5 for x >= 0, x - 0.5 otherwise: truncated toward zero by the caller,
-// the two round half away from zero.
-inline constexpr double QORround_half_away(double x) { return x >= 0.0 ? x + 0.5 : x - 0.5; }
+// The one rounding of the unit arithmetic and its callers: x rounded half
+// away from zero. The callers truncate the result toward zero, which leaves
+// it as it is. It is the rounded whole number itself rather than x + 0.5
+// (x - 0.5 below zero): that sum rounds up where x is just below a half
+// (0.49999999999999994 + 0.5 is 1) and beyond 2^52, where the truncation
+// of the sum was off by one. NaN stays NaN.
+inline double QORround_half_away(double x) { return std::round(x); }

@@ -13,8 +13,8 @@
  *    - The last data point is read setting by setting into 32-bit integers
  *      (two 16-bit words each).
  *    - The two parts of a "gda=" text may have blanks around them.
- *    - QORmake_data_point rounds half away from zero with std::round, which
- *      is exact also where adding 0.5 to a double would round up (for
+ *    - QORmake_data_point rounds half away from zero (QORround_half_away),
+ *      exact also where adding 0.5 to a double would round up (for
  *      0.49999999999999994).
  *    - A live record that is not mapped refuses the key-in with
  *      QOR_E_NO_LIVE_DEFINITION.
@@ -30,6 +30,7 @@
 #include "engine/transform.h"
 #include "model/coord_text.h"
 #include "model/live_records.h"
+#include "model/uom.h"
 #include "platform/host/host.h"
 #include "qor/status_services.h"
 #include "qor/status_shell.h"
@@ -295,7 +296,7 @@ void QORmake_data_point(const point_rec* point, command_rec* cmd, qor_status* st
       return;
     }
   std::int32_t iv[3];
-  for (int i = 0; i < 3; ++i) iv[i] = static_cast<std::int32_t>(std::round(v[i]));
+  for (int i = 0; i < 3; ++i) iv[i] = static_cast<std::int32_t>(QORround_half_away(v[i]));
   put_i16(cmd, DP_OFF_TYPE, DATA_POINT_REC_TYPE);
   put_i16(cmd, DP_OFF_LENGTH, DATA_POINT_REC_SIZE);
   put_i16(cmd, DP_OFF_6, 0);

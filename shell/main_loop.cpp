@@ -1,13 +1,13 @@
 /*  Start-up, the host input loop, shut-down and the host's hooks.
  *
  *  Source: the program's own shell.
- *  Deviations: the definition load is not yet part of the program; its step
- *    is absent.
- *    A QORDIR too long for the paths built from it stops the start-up like a
- *    missing one (its own standard-error line and field-6 text). When the
+ *  Deviations: a QORDIR too long for the paths built from it stops the
+ *    start-up like a missing one (its own standard-error line and field-6
+ *    text). When the
  *    host cannot supply DGNNAM the name is not used: start-up stops with
  *    QOR_E_NO_DGNNAM where the definitions would be loaded, and the
- *    new-design hook shows that code in field 6.
+ *    new-design hook shows that code in field 6. The exit hook and the
+ *    shut-down remove the names of a pid-named set of shared records.
  *  Domain: one thread; hooks run only inside host waits.
  */
 #include <cstdio>
@@ -16,11 +16,14 @@
 #include <string>
 
 #include "common/orv.h"
+#include "platform/forms/forms_console.h"
 #include "platform/host/host.h"
 #include "platform/pf/pf.h"
 #include "shell/command_io.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
+#include "storage/live_load.h"
+#include "storage/shared_records.h"
 
 namespace {
 
@@ -99,8 +102,12 @@ bool QORstart_up(qor_main_state* st) {
     return false;
   }
 
-  // 13: the definitions of the active design file need its name.
-  if (!st->have_design_name) st->status = QOR_E_NO_DGNNAM;
+  // 13: the shared records and, when this process made them, the load of
+  // the definitions; both need the active design file's name.
+  if (st->have_design_name)
+    QORinit_definitions(st->design_name, &st->status);
+  else
+    st->status = QOR_E_NO_DGNNAM;
 
   // 14-15: the banner goes; a failure or notice is reported.
   QORclear_info_field();
@@ -177,6 +184,8 @@ void QORshut_down(qor_main_state* st) {
   qor_status ignored = QOR_S_SUCCESS;
   if (!qor_ok(st->status)) QORshow_error_code(st->status, &ignored);
   QORclose_message_files(&ignored);
+  QORrelease_definitions(&ignored);
+  QORremove_private_records();
   // A value above 22: a normal end. The library runs its exit handlers,
   // shows its message stack and unloads its message file.
   ORVexit_handler(23);
@@ -193,15 +202,29 @@ void QORmain() {
   for (;;) QORserve_input(&st);
 }
 
-int QORon_host_exit() { std::_Exit(0); }
+// The process ends at once; only the names of a pid-named set of shared
+// records go first, as nothing else would remove them.
+int QORon_host_exit() {
+  QORremove_private_records();
+  std::_Exit(0);
+}
 
 int QORon_new_design() {
   char name[QOR_PATH_MAX];
   std::int16_t host = 0;
-  qor_status ignored = QOR_S_SUCCESS;
-  if (!read_design_name(name, &host)) QORshow_error_code(QOR_E_NO_DGNNAM, &ignored);
+  qor_status st = QOR_S_SUCCESS, ignored = QOR_S_SUCCESS;
+  if (!read_design_name(name, &host))
+    st = QOR_E_NO_DGNNAM;
+  else
+    QORload_definitions(name, &st);
+  if (st != QOR_S_SUCCESS) QORshow_error_code(st, &ignored);
   return 0;
 }
 
-// No window system serves this program's thread: nothing is pending.
-int QORon_idle() { return INPUT_IDLE; }
+// Removes and dispatches every pending window message (the user's actions
+// on the forms, which the forms library applies and notifies).
+int QORon_idle() {
+  window_msg msg{};
+  while (host_peek_window_message(&msg, 1) != 0) forms_dispatch_message(&msg);
+  return INPUT_IDLE;
+}

@@ -171,6 +171,6 @@ void QORswap_words(std::int32_t* value) {
 
 double QORround_clamp_u32(double value) {
   if (!(value > 0.0)) return 0.0;  // negative, zero and NaN
-  const double r = std::floor(value + 0.5);
+  const double r = QORround_half_away(value);  // half up: the value is positive here
   return r > 4294967294.0 ? 4294967294.0 : r;
 }

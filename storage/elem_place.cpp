@@ -16,6 +16,7 @@
  */
 #include <cstring>
 
+#include "model/live_records.h"
 #include "platform/host/host.h"
 #include "storage/active_file.h"
 #include "storage/elem_scan.h"
@@ -170,4 +171,27 @@ void QORplace_secondary_elem(const cs_elem* elem, qor_status* status) {
   }
   scan.end();
   *status = append(*elem) ? QOR_S_SUCCESS : QOR_E_ELEM_WRITE;
+}
+
+void QORwrite_primary_cs_elem(cs_rec* rec, qor_status* status) {
+  cs_elem e{};
+  QORcs_to_elem(rec, &e, status);
+  if (!qor_ok(*status)) return;
+  QORplace_primary_elem(
+      &e,
+      [](cs_elem* sec, qor_status* st) {
+        if (QORsecondary == nullptr) {
+          *st = QOR_E_NOT_APPLICABLE;
+          return;
+        }
+        QORcs_to_elem(QORsecondary, sec, st);
+      },
+      status);
+}
+
+void QORwrite_secondary_cs_elem(cs_rec* rec, qor_status* status) {
+  cs_elem e{};
+  QORcs_to_elem(rec, &e, status);
+  if (!qor_ok(*status)) return;
+  QORplace_secondary_elem(&e, status);
 }

@@ -149,7 +149,12 @@ void QORmap_shared_records(bool* created, qor_status* status) {
   if (!qor_ok(*status)) return;
   const char* key = std::getenv("TCBKEY");
   const bool pid_named = key == nullptr || *key == '\0';
-  if (pid_named) std::memcpy(g_private_base, base, sizeof base);
+  if (pid_named) {
+    std::memcpy(g_private_base, base, sizeof base);
+    // Paths that end the process through exit() remove the names too.
+    static const bool registered = std::atexit(QORremove_private_records) == 0;
+    (void)registered;
+  }
   for (std::size_t i = 0; i < kRecords; ++i) {
     Record& r = records()[i];
     char name[QOR_SHARED_NAME_MAX + 2];

@@ -23,10 +23,11 @@ file(COPY ${ROOT}/samples/sample_2d.dgn DESTINATION ${deep})
 set(earlier "an earlier session's log\nkept whole")
 file(WRITE ${work}/orvtmp/error.log "${earlier}")
 
-set(env QORDIR=${QORDIR} ORVTMP=${work}/orvtmp)
+set(clean ORVPRD=${QORDIR}/cfg/orv.prd --unset=ACTIVEPROJECT --unset=ORVPRJFILE)
+set(env QORDIR=${QORDIR} ORVTMP=${work}/orvtmp ${clean})
 foreach(d ${directives})
   if(d STREQUAL "#! orvtmp unset")
-    set(env QORDIR=${QORDIR} --unset=ORVTMP)
+    set(env QORDIR=${QORDIR} --unset=ORVTMP ${clean})
   endif()
 endforeach()
 

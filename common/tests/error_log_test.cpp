@@ -1,11 +1,14 @@
 // The error log and the message boxes: paging over 29-line boxes, the cut
 // of long lines, the log file's content and its replacement, OK/Cancel.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -225,6 +228,47 @@ TEST_F(OrvBoxTest, FlushReplacesTheLogWhole) {
   int files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
   EXPECT_EQ(files, 1) << "no new file is left beside the log";
+}
+
+// A writer killed before its rename leaves its new file; the next flush,
+// by any process, removes it once its process is gone, and leaves every
+// other file alone.
+ssize_t write_half_then_die(int fd, const void* buf, size_t n) {
+  (void)::write(fd, buf, n / 2);
+  ::kill(::getpid(), SIGKILL);
+  return -1;
+}
+
+TEST_F(OrvBoxTest, TheNextFlushRemovesTheNewFilesOfKilledWriters) {
+  std::ofstream(dir_ / "error.log") << "the previous log";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    orv::log_io().write = write_half_then_die;
+    ORVpush_msg_lines("the killed writer's text");
+    ORVflush_error_log(0, nullptr);
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(read_file(dir_ / "error.log"), "the previous log");
+  const Strings kept = {"error.log." + std::to_string(::getppid()) + ".0", "error.log.x.1",
+                        "error.log.12.", "error.log.12.3.4", "other.log.999999999.0"};
+  for (const auto& n : kept) std::ofstream(dir_ / n) << "x";
+  Strings before;
+  for (const auto& e : fs::directory_iterator(dir_)) before.push_back(e.path().filename());
+  EXPECT_EQ(before.size(), kept.size() + 2) << "the log, the killed writer's file, the others";
+
+  ORVpush_msg_lines("new");
+  ORVflush_error_log(0, nullptr);
+  EXPECT_EQ(read_file(dir_ / "error.log"), "new");
+  Strings left, expected = kept;
+  for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename());
+  expected.push_back("error.log");
+  std::sort(left.begin(), left.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 TEST_F(OrvBoxTest, FlushOfAnEmptyStackWritesAndShowsNothing) {

@@ -70,10 +70,16 @@ inline std::string text_of(qor_status code, const char* arg = nullptr) {
   return buf;
 }
 
+// Message files loaded, an empty stack, the shipped product file (ORVPRD)
+// and no project (ACTIVEPROJECT, ORVPRJFILE).
 class OrvTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::setlocale(LC_CTYPE, "C.UTF-8");
+    // ORVinit reads the shipped product file and no project.
+    setenv("ORVPRD", (std::string(QOR_TEST_QORDIR) + "/cfg/orv.prd").c_str(), 1);
+    unsetenv("ACTIVEPROJECT");
+    unsetenv("ORVPRJFILE");
     ASSERT_TRUE(msgfile_open(orv_msg_file().c_str(), MSGFILE_OPT_SKIP_LOADED) & 1)
         << msgfile_last_error();
     ASSERT_TRUE(msgfile_open(test_msg_file().c_str(), MSGFILE_OPT_SKIP_LOADED) & 1)

@@ -84,8 +84,8 @@ TEST_F(OrvPathTest, NormalisationRefusesEndlessAndOverlongExpansion) {
 
   // Q0=$Q1$Q1, Q1=$Q2$Q2, ..., Q7=xxxxxxxx doubles at every level.
   for (int i = 0; i < 7; ++i) {
-    const std::string next = "$Q" + std::to_string(i + 1);
-    setenv(("Q" + std::to_string(i)).c_str(), (next + next).c_str(), 1);
+    const std::string next = std::string("$Q") + std::to_string(i + 1);
+    setenv((std::string("Q") + std::to_string(i)).c_str(), (next + next).c_str(), 1);
   }
   setenv("Q7", "xxxxxxxx", 1);
   EXPECT_EQ(normal("$Q0"), "<fail 0x8c89352>");
@@ -97,13 +97,13 @@ TEST_F(OrvPathTest, NormalisationRefusesEndlessAndOverlongExpansion) {
   setenv("A", refs.c_str(), 1);
   EXPECT_EQ(normal("$A"), "/");
   EXPECT_EQ(normal("$A$A$A"), "<fail 0x8c89352>");
-  for (int i = 0; i < 8; ++i) unsetenv(("Q" + std::to_string(i)).c_str());
+  for (int i = 0; i < 8; ++i) unsetenv((std::string("Q") + std::to_string(i)).c_str());
   drain();
 
   setenv("LONG", std::string(300, 'x').c_str(), 1);
   EXPECT_EQ(normal("/$LONG"), "<fail 0x8c89352>");
   EXPECT_EQ(drain(), (Strings{text_of(ORV_E_PATH_TOO_LONG, "128")}));
-  const std::string at_limit = "/" + std::string(127, 'y');
+  const std::string at_limit = std::string("/") + std::string(127, 'y');
   EXPECT_EQ(normal(at_limit.c_str()), at_limit);
 }
 
@@ -144,7 +144,7 @@ TEST_F(OrvPathTest, FileNameChecks) {
   EXPECT_EQ(st, ORV_E_EMPTY_NAME);
   EXPECT_EQ(ORVcheck_file_name((dir + "/").c_str(), &st), 0);
   EXPECT_EQ(st, ORV_E_EMPTY_NAME);
-  EXPECT_EQ(ORVcheck_file_name(("/" + std::string(128, 'p')).c_str(), &st), 0);
+  EXPECT_EQ(ORVcheck_file_name((std::string("/") + std::string(128, 'p')).c_str(), &st), 0);
   EXPECT_EQ(st, ORV_E_PATH_TOO_LONG);
   EXPECT_EQ(drain(), (Strings{text_of(ORV_E_PATH_TOO_LONG, "128"), text_of(ORV_E_EMPTY_NAME),
                               text_of(ORV_E_EMPTY_NAME)}));

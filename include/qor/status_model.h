@@ -12,6 +12,18 @@
 // Text of a value or coordinate could not be read (empty, or refused).
 inline constexpr qor_status QOR_E_BAD_TEXT = 0x8848092u;
 
+// ---- the non-finite contract ------------------------------------------------------
+// A setter was handed NaN or an infinity (parameters whose row names no
+// bad-entry status of their own).
+inline constexpr qor_status QOR_E_VALUE_NOT_FINITE = qor_make_code(QOR_FAC_PROGRAM, 0x611, 2);
+static_assert(QOR_E_VALUE_NOT_FINITE == 0x884b08au);
+// The definition's derived constants (scale radius, design mapping,
+// projection constants) are not all finite numbers: the constants
+// computation fails with it, and a setter whose value would lead there
+// refuses it (with the parameter's bad-entry status, or this one).
+inline constexpr qor_status QOR_E_CONSTANTS_NOT_FINITE = qor_make_code(QOR_FAC_PROGRAM, 0x612, 2);
+static_assert(QOR_E_CONSTANTS_NOT_FINITE == 0x884b092u);
+
 // ---- units tables -------------------------------------------------------------
 // A units file could not be opened (or read): its table is left as it was.
 inline constexpr qor_status QOR_E_UOM_OPEN = 0x884842au;

@@ -120,7 +120,8 @@ inline constexpr qor_status ORV_E_VOLUME_INFO = 0x8c89042u;
 inline constexpr qor_status ORV_E_NORMALIZE = 0x8c88e9au;
 // The path names a folder, not a file (%s).
 inline constexpr qor_status ORV_E_IS_FOLDER = 0x8c88fbau;
-// The folder of the path does not exist (%s).
+// The folder of the path does not exist; the project folder is too long,
+// cannot be normalised or does not exist (%s).
 inline constexpr qor_status ORV_E_NO_FOLDER = 0x8c8934au;
 // Creating the output folder failed (%s).
 inline constexpr qor_status ORV_E_MAKE_FOLDER = 0x8c89582u;
@@ -144,3 +145,58 @@ inline constexpr qor_status ORV_T_PALETTE_EXT = 0x8c89933u;
 inline constexpr qor_status ORV_E_SHORT_NOTIFY = qor_make_code(QOR_FAC_ORV, 0x600, 2);
 // The host's colour table could not be read (%s the host's status).
 inline constexpr qor_status ORV_E_HOST_COLORS = qor_make_code(QOR_FAC_ORV, 0x601, 2);
+
+// Product file and project definition file.
+// Assigning an environment variable failed (%s its name).
+inline constexpr qor_status ORV_E_ENV_ASSIGN = 0x8c893dau;
+// Closing the product file failed (%s its path).
+inline constexpr qor_status ORV_E_FILE_CLOSE = 0x8c88e4au;
+// The schema / administration schema name is longer than 32 characters.
+inline constexpr qor_status ORV_E_SCHEMA_LONG = 0x8c8936au;
+inline constexpr qor_status ORV_E_ADMIN_LONG = 0x8c89362u;
+// No project folder is known.
+inline constexpr qor_status ORV_E_NO_PRJ_FOLDER = 0x8c8909au;
+// The value of SCHEMAPWD is longer than 32 characters (the value is never shown).
+inline constexpr qor_status ORV_E_SCHEMAPWD_LONG = 0x8c89372u;
+// ORVget_schema_kind: a null kind pointer; PROJECTDIR needed and not set.
+inline constexpr qor_status ORV_E_NULL_KIND = 0x8c890dau;
+inline constexpr qor_status ORV_E_NO_PROJECTDIR = 0x8c892c2u;
+// Memory exhausted while reading a project table (shared with ORVadd_exit_handler).
+inline constexpr qor_status ORV_E_TABLE_MEMORY = ORV_E_EXIT_HANDLER_MEMORY;
+// Text: the project file's name suffix, appended to the project folder.
+inline constexpr qor_status ORV_T_PRJ_SUFFIX = 0x8c89953u;
+// Notices of lines passed over (%s the file, %s the line number, ...).
+// A line longer than its limit (%s the limit).
+inline constexpr qor_status ORV_W_LINE_LONG = qor_make_code(QOR_FAC_ORV, 0x620, 3);
+// A product name over 14 or a folder over 127 characters.
+inline constexpr qor_status ORV_W_PRD_WORD_LONG = qor_make_code(QOR_FAC_ORV, 0x621, 3);
+// A product line without a description between two double quotes.
+inline constexpr qor_status ORV_W_PRD_NO_QUOTES = qor_make_code(QOR_FAC_ORV, 0x622, 3);
+// A product line without a product number.
+inline constexpr qor_status ORV_W_PRD_NO_NUMBER = qor_make_code(QOR_FAC_ORV, 0x623, 3);
+// An environment prefix that is not letters, digits and underscores (%s the prefix).
+inline constexpr qor_status ORV_W_PRD_BAD_PREFIX = qor_make_code(QOR_FAC_ORV, 0x624, 3);
+// A variable that is set already is not replaced (%s its name).
+inline constexpr qor_status ORV_W_ENV_KEPT = qor_make_code(QOR_FAC_ORV, 0x625, 3);
+// A project-table field longer than 31 characters.
+inline constexpr qor_status ORV_W_FIELD_LONG = qor_make_code(QOR_FAC_ORV, 0x626, 3);
+
+// File dialog.
+// The default prompt line of the file-exists question, and its two special values.
+inline constexpr qor_status ORV_T_EXISTS_PROMPT = 0x8c88096u;
+inline constexpr qor_status ORV_T_EXISTS_NO_QUESTION = 0x8c883a3u;
+inline constexpr qor_status ORV_T_EXISTS_NO_PROMPT = 0x8c883abu;
+// Texts: the all-files description, the default group description, the default title.
+inline constexpr qor_status ORV_T_ALL_FILES = 0x8c880ceu;
+inline constexpr qor_status ORV_T_FILES = 0x8c880feu;
+inline constexpr qor_status ORV_T_DIALOG_TITLE = 0x8c881d6u;
+// The existing file cannot be opened as the dialog needs it.
+inline constexpr qor_status ORV_E_NO_ACCESS = 0x8c88faau;
+// ORVfile_dialog_settings: a bad operation; a null record for operation 1..4.
+inline constexpr qor_status ORV_E_SETTINGS_OP = 0x8c88d82u;
+inline constexpr qor_status ORV_E_SETTINGS_1 = 0x8c88d8au;
+inline constexpr qor_status ORV_E_SETTINGS_3 = 0x8c88d92u;
+inline constexpr qor_status ORV_E_SETTINGS_2 = 0x8c88d9au;
+inline constexpr qor_status ORV_E_SETTINGS_4 = 0x8c88da2u;
+// The host could not show the file dialog (%s the host's status).
+inline constexpr qor_status ORV_E_DIALOG_FAILED = qor_make_code(QOR_FAC_ORV, 0x627, 2);

@@ -3,10 +3,12 @@
 //
 // Input: the texts of uom_lin, uom_ang, uom_area and uom_vol, separated by
 // NUL bytes (a missing part is an empty file).
-// Contracts: a refused set leaves the record exactly as it was and says
-// why; a loaded one holds at most each table's maximum, names of 1..15
-// characters and factors that are finite numbers above zero; each row's
-// name finds a row of that name, and each index gives its row back.
+// Contracts: with all four files there the load succeeds (a full table
+// with its warning), whatever their lines: a line that is no unit is
+// skipped with a "file:line" notice; every table holds at most its maximum,
+// names of 1..15 characters and factors that are finite numbers above zero;
+// each row's name finds a row of that name (the first of a repeated name),
+// and each index gives its row back.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -64,14 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   uom_rec rec;
   std::memset(&rec, 0x5a, sizeof rec);
-  const uom_rec before = rec;
   qor_status st = 0;
   QORload_uom_tables_from(folder.c_str(), &rec, &st);
-  if (!qor_ok(st)) {
-    QOR_FUZZ_REQUIRE(std::memcmp(&rec, &before, sizeof rec) == 0, "a refused set changed the record");
-    QOR_FUZZ_REQUIRE(*QORuom_load_error() != '\0', "a refused set without a reason");
-    return 0;
-  }
+  QOR_FUZZ_REQUIRE(qor_ok(st), "files that are there were refused (0x%x): %s", unsigned(st),
+                   QORuom_load_error());
+  const std::string notices = QORuom_load_error();
+  QOR_FUZZ_REQUIRE(notices.empty() || notices.back() == '\n', "a notice without its end of line");
   uom_rec* saved = QORunits;
   QORunits = &rec;
   check_table("linear", rec.lin, rec.lin_count, UOM_LIN_MAX, 1, QORfind_lin_unit);

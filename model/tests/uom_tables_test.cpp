@@ -460,6 +460,9 @@ TEST(UnitRounding, HalfAwayFromZeroAfterTruncation) {
       {"half up", 2.5, 3}, {"below half", 2.4999, 2}, {"negative half", -2.5, -3},
       {"negative below half", -2.4999, -2}, {"zero", 0.0, 0}, {"negative zero", -0.0, 0},
       {"large", 4294966239.5, 4294966240},
+      {"just below a half, where adding 0.5 rounds up", 0.49999999999999994, 0},
+      {"just below minus a half", -0.49999999999999994, 0},
+      {"beyond 2^52, where the sum rounds to even", 4503599627370497.0, 4503599627370497},
   };
   for (const auto& c : cases)
     EXPECT_EQ(static_cast<long>(QORround_half_away(c.x)), c.rounded) << c.source;

@@ -13,7 +13,10 @@
  *  - Status: the last argument points to a 32-bit word, odd = success. The
  *    library's codes have the facility QOR_FAC_CG; their texts are in
  *    "pnvtrc.msg". A point that fails gets HUGE_VAL in x and y, never NaN or a
- *    leftover, and the status of the call is the failure.
+ *    leftover, and the status of the call is the failure. A result that is
+ *    not a finite number (an overflow, a singular point the formulas do not
+ *    refuse by themselves) is such a failed point: every point routine ends
+ *    through cg_finite_exit, with its family's domain code.
  *  - Callbacks (CGgeneric_i, CGchamtri_c, CGget_jacobian) take a program
  *    function cg_point_fn and the record to pass to it, and call it
  *    synchronously as often as they need.
@@ -27,6 +30,7 @@
  */
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "qor/point_rec.h"
@@ -43,3 +47,38 @@ using cg_point_fn = void (*)(cs_rec* rec, std::int32_t count, const point_rec* i
 inline constexpr qor_status CG_S_SUCCESS = qor_make_code(QOR_FAC_CG, 1, 1);
 inline constexpr qor_status CG_E_BAD_ARGUMENT = qor_make_code(QOR_FAC_CG, 2, 2);  // null pointer, count < 0
 inline constexpr qor_status CG_E_NO_MEMORY = qor_make_code(QOR_FAC_CG, 3, 2);
+
+// The exit check of a point routine: each point of out whose x or y (and z,
+// for routines that compute it) is not finite becomes a failed point
+// (HUGE_VAL in x and y, and z) and the call's status becomes `code`,
+// unless the call failed already. Declared once the arguments are checked,
+// it runs at every return of the routine.
+inline void CGfinish_points(std::int32_t count, point_rec* out, bool with_z, qor_status code,
+                            qor_status* status) {
+  // A call refused for its arguments touches nothing.
+  if (status == nullptr || out == nullptr || *status == CG_E_BAD_ARGUMENT) return;
+  for (std::int32_t i = 0; i < count; ++i) {
+    point_rec& p = out[i];
+    if (std::isfinite(p.x) && std::isfinite(p.y) && (!with_z || std::isfinite(p.z))) continue;
+    p.x = p.y = HUGE_VAL;
+    if (with_z) p.z = HUGE_VAL;
+    if (qor_ok(*status)) *status = code;
+  }
+}
+
+class cg_finite_exit {
+ public:
+  cg_finite_exit(std::int32_t count, point_rec* out, qor_status code, qor_status* status,
+                 bool with_z = false)
+      : count_(count), out_(out), code_(code), status_(status), with_z_(with_z) {}
+  ~cg_finite_exit() { CGfinish_points(count_, out_, with_z_, code_, status_); }
+  cg_finite_exit(const cg_finite_exit&) = delete;
+  cg_finite_exit& operator=(const cg_finite_exit&) = delete;
+
+ private:
+  std::int32_t count_;
+  point_rec* out_;
+  qor_status code_;
+  qor_status* status_;
+  bool with_z_;
+};

@@ -10,7 +10,8 @@
  *     vectorise: from u0 = atan(a z / (b p)) one step of Bowring's
  *     iteration and one Newton step on g, in sines and cosines held as
  *     vectors (no trigonometric calls); then the latitude is one atan, the
- *     longitude one atan of |t| <= 1 plus a multiple of pi/2, and the height
+ *     longitude one atan of |t| <= 1 plus a multiple of pi/2 (both the
+ *     vectorising atan of point_loop.h), and the height
  *     the distance to the foot point with p = hypot(x, y) and the foot
  *     point's radial rounding carried in a second part (fused multiply-add).
  *     The other points run Newton's method on g from u0 kept inside a

@@ -20,6 +20,7 @@
 
 #include "platform/host/design_io.h"
 #include "platform/host/host.h"
+#include "qor/dead_temp_files.h"
 
 namespace qorhost {
 namespace {
@@ -227,9 +228,13 @@ std::int16_t rewrite(const std::string& path, const std::vector<unsigned char>& 
     if (ec) return HOST_ELEM_IO;
     target = resolved.string();
   }
+  design_io_table& io = design_io();
+  // Invariant 5: the new files of killed rewrites of this file.
+  const std::string folder = folder_of(target);
+  qor_temp::remove_dead_temp_files(folder, target.substr(target.find_last_of('/') + 1) + ".tmp.",
+                                   [&](const char* p) { io.unlink(p); });
   const std::string tmp = target + ".tmp." + std::to_string(::getpid()) + "." +
                           std::to_string(g_tmp_counter.fetch_add(1));
-  design_io_table& io = design_io();
   Fd out(io.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777));
   if (out.fd < 0) return HOST_ELEM_IO;
   const bool written = write_at(out.fd, image.data(), image.size(), 0) && io.fsync(out.fd) == 0;
@@ -240,7 +245,7 @@ std::int16_t rewrite(const std::string& path, const std::vector<unsigned char>& 
   }
   // The rename itself survives a crash once the folder is synced; the new
   // content is in place either way, so a failure here is not reported.
-  const int dir = io.open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  const int dir = io.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dir >= 0) {
     io.fsync(dir);
     io.close(dir);

@@ -21,6 +21,9 @@
  *      the folder is synced after. A failure before the rename removes the
  *      new file and leaves the design file as it was. A design file that
  *      is a symbolic link keeps the link; the file it names is replaced.
+ *   5. A rewrite first removes the new files that killed rewrites of the
+ *      same file left beside it ("<name>.tmp.<pid>.<n>" whose process no
+ *      longer exists, include/qor/dead_temp_files.h).
  */
 #pragma once
 

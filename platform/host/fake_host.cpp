@@ -30,6 +30,7 @@ struct Fake {
   bool input_enabled = false;
   std::map<int, host_notify_fn> notify;
   std::int16_t color_status = 0;
+  host_request_hook_fn request_hook = nullptr;
 };
 
 Fake& storage() {
@@ -43,7 +44,15 @@ Fake& fake() {
   return f;
 }
 
-void log_call(const std::string& c) { fake().calls.push_back(c); }
+// Every host_* call is a request: the program's request hook runs first.
+void before_request() {
+  if (host_request_hook_fn hook = fake().request_hook; hook != nullptr) hook();
+}
+
+void log_call(const std::string& c) {
+  before_request();
+  fake().calls.push_back(c);
+}
 
 qorhost::HostHooks hooks() {
   Fake& f = fake();
@@ -61,9 +70,11 @@ qorhost::HostHooks hooks() {
   return h;
 }
 
-int do_wait(bool top, input_rec* rec, char* sender) {
+int do_wait(bool top, input_rec* rec, char* sender, host_idle_fn idle) {
+  before_request();
   Fake& f = fake();
   auto h = hooks();
+  if (idle != nullptr) h.idle = [idle] { return idle(); };
   input_rec local{};
   const int r = f.core->wait(top, rec != nullptr ? *rec : local, sender, h);
   if (r != qorhost::WAIT_END) return r;
@@ -194,11 +205,11 @@ void host_set_input_wake_mask(int mask) {
   log_call("host_set_input_wake_mask " + std::to_string(mask));
   fake().wake_mask = mask;
 }
-int host_wait_top_level_input(input_rec* rec, char* sender, host_idle_fn) {
-  return do_wait(true, rec, sender);
+int host_wait_top_level_input(input_rec* rec, char* sender, host_idle_fn idle) {
+  return do_wait(true, rec, sender, idle);
 }
-int host_wait_command_input(input_rec* rec, int, host_idle_fn) {
-  return do_wait(false, rec, nullptr);
+int host_wait_command_input(input_rec* rec, int, host_idle_fn idle) {
+  return do_wait(false, rec, nullptr, idle);
 }
 void host_begin_command(const char* sender) {
   log_call(std::string("host_begin_command ") + (sender != nullptr ? sender : ""));
@@ -221,6 +232,7 @@ std::int16_t host_send_key_in(char*, const char* key_in) {
 }
 std::int16_t host_show_message(std::int16_t field, const void*, const char* text,
                                std::int16_t* status) {
+  before_request();
   const std::int16_t s = fake().core->show_message(field, text != nullptr ? text : "");
   if (status != nullptr) *status = s;
   return s;
@@ -293,5 +305,14 @@ void host_set_notify_handler(int kind, host_notify_fn fn) {
   else
     fake().notify.erase(kind);
 }
+
+int host_peek_window_message(window_msg* msg, int remove) {
+  log_call("host_peek_window_message");
+  window_msg m{};
+  if (!fake().core->peek_window_message(m, remove != 0)) return 0;
+  if (msg != nullptr) *msg = m;
+  return 1;
+}
+void host_set_request_hook(host_request_hook_fn hook) { fake().request_hook = hook; }
 
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "qor/input_rec.h"
+#include "qor/window_msg.h"
 
 extern "C" {
 
@@ -138,5 +139,19 @@ enum : int { HOST_NOTIFY_PALETTE = 3, HOST_NOTIFY_COLOR_TABLE = 22 };
 using host_notify_fn = int (*)(int kind, std::int32_t arg, const std::uint32_t* values, int count);
 // Subscribes fn to notifications of a kind (null: unsubscribes).
 void host_set_notify_handler(int kind, host_notify_fn fn);
+
+// Window messages: the user's actions on the program's forms (one a form
+// line of the console, qor/window_msg.h). A form line reaches the program
+// only during a wait that has the idle hook: the host queues the message and
+// calls the hook, and the wait returns the hook's value. Peeks the oldest
+// message: 1 and *msg filled when there is one (removed when remove is
+// non-zero), else 0.
+int host_peek_window_message(window_msg* msg, int remove);
+
+// Called before every request the program makes of its host (no request of
+// its own may be made from it): the forms library shows its changed forms
+// there. Null removes it. The program's side only; nothing crosses the link.
+using host_request_hook_fn = void (*)();
+void host_set_request_hook(host_request_hook_fn hook);
 
 }  // extern "C"

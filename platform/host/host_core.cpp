@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,92 @@ bool parse_number(const std::string& s, double& v) {
   char* end = nullptr;
   v = std::strtod(s.c_str(), &end);
   return end != nullptr && *end == '\0' && std::isfinite(v);
+}
+
+// A whole number in lo..hi.
+bool parse_int(const std::string& s, long lo, long hi, std::int32_t& v) {
+  if (s.empty() || s.size() > 11) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || end == nullptr || *end != '\0' || n < lo || n > hi) return false;
+  v = static_cast<std::int32_t>(n);
+  return true;
+}
+
+// The form lines (window_msg.h). s is trimmed and begins with ':'; false
+// when its verb is not one of them.
+bool parse_form_line(const std::string& s, InputLine& in) {
+  static constexpr struct {
+    const char* verb;
+    std::int32_t action;
+    const char* usage;
+  } kVerbs[] = {
+      {"field", WINDOW_MSG_FIELD, ":field F G[/ROW] TEXT"},
+      {"pick", WINDOW_MSG_PICK, ":pick F G ROW"},
+      {"press", WINDOW_MSG_PRESS, ":press F G"},
+      {"toggle", WINDOW_MSG_TOGGLE, ":toggle F G"},
+      {"radio", WINDOW_MSG_RADIO, ":radio F G"},
+      {"slide", WINDOW_MSG_SLIDE, ":slide F G VALUE"},
+      {"forms", WINDOW_MSG_FORMS, ":forms"},
+  };
+  // Words with the position where each ends, so :field keeps its text as typed.
+  std::vector<std::pair<std::string, std::size_t>> w;
+  for (std::size_t i = 1; i < s.size() && w.size() < 4;) {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    const std::size_t a = i;
+    while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i > a) w.emplace_back(s.substr(a, i - a), i);
+  }
+  if (w.empty()) return false;
+  const std::string verb = lower(w[0].first);
+  const auto* v = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                               [&](const auto& e) { return verb == e.verb; });
+  if (v == std::end(kVerbs)) return false;
+  const auto bad = [&](const std::string& why) {
+    in.kind = InputLine::Bad;
+    in.text = why;
+    return true;
+  };
+  window_msg& m = in.form;
+  m = window_msg{};
+  m.action = v->action;
+  const std::size_t words = w.size();
+  if (m.action == WINDOW_MSG_FORMS) {
+    if (words != 1) return bad("usage: :forms");
+    in.kind = InputLine::Form;
+    return true;
+  }
+  const bool takes_more = m.action == WINDOW_MSG_PICK || m.action == WINDOW_MSG_SLIDE;
+  const std::size_t need = takes_more ? 4 : 3;
+  if (words < 3 || (m.action != WINDOW_MSG_FIELD && words != need) ||
+      (m.action != WINDOW_MSG_FIELD && w.back().second < s.size()))
+    return bad(std::string("usage: ") + v->usage);
+  std::string gadget = w[2].first;
+  if (!parse_int(w[1].first, 0, 2147483647L, m.form))
+    return bad("not a form label: " + w[1].first);
+  if (m.action == WINDOW_MSG_FIELD) {
+    const std::size_t slash = gadget.find('/');
+    if (slash != std::string::npos) {
+      if (!parse_int(gadget.substr(slash + 1), 0, 2147483647L, m.row))
+        return bad("not a row: " + gadget.substr(slash + 1));
+      gadget.resize(slash);
+    }
+    std::size_t from = w[2].second;
+    while (from < s.size() && std::isspace(static_cast<unsigned char>(s[from]))) ++from;
+    const std::string text = s.substr(from);
+    if (text.size() > WINDOW_MSG_TEXT_MAX)
+      return bad("a field text holds at most " + std::to_string(WINDOW_MSG_TEXT_MAX) +
+                 " characters");
+    std::memcpy(m.text, text.data(), text.size());
+  }
+  if (!parse_int(gadget, 1, 2147483647L, m.gadget)) return bad("not a gadget label: " + gadget);
+  if (m.action == WINDOW_MSG_PICK && !parse_int(w[3].first, 0, 2147483647L, m.row))
+    return bad("not a row: " + w[3].first);
+  if (m.action == WINDOW_MSG_SLIDE && !parse_number(w[3].first, m.value))
+    return bad("not a number: " + w[3].first);
+  in.kind = InputLine::Form;
+  return true;
 }
 
 }  // namespace
@@ -183,6 +270,7 @@ InputLine parse_input_line(const std::string& raw) {
     in.text = s;
     return in;
   }
+  if (parse_form_line(s, in)) return in;
   std::string body = s.substr(1);
   std::replace(body.begin(), body.end(), ',', ' ');
   const auto words = split_words(body);
@@ -258,9 +346,25 @@ const char* input_lines_help() {
          "                        one a script answers with the default button\n"
          "  :exit, or exit        end the session (so does the end of the input)\n"
          "  # comment, blank line ignored\n"
+         "Form lines act on the program's displayed forms (F a form label, G a gadget\n"
+         "label); each reaches the program as a window message during a wait that has\n"
+         "the idle hook (at the top level, and while a form is up), and is refused with\n"
+         "a note during any other wait:\n"
+         "  :field F G[/ROW] TEXT type TEXT (the rest of the line, may be empty) into\n"
+         "                        row ROW (default 0) of field G\n"
+         "  :pick F G ROW         pick row ROW of G's list (or of field G)\n"
+         "  :press F G            press button G\n"
+         "  :toggle F G           flip toggle G\n"
+         "  :radio F G            set radio button G\n"
+         "  :slide F G VALUE      move slider G to VALUE\n"
+         "  :forms                show every displayed form\n"
          "Output: every change of a message field as \"[N] text\" (\"[N]\" when cleared),\n"
          "message boxes as \"box...\" lines, data points the host takes as \"point: X Y Z\",\n"
-         "colour changes as \"color: N R G B\".\n";
+         "colour changes as \"color: N R G B\". The program shows each displayed form\n"
+         "that changed as a block of lines (\"form N \"TITLE\"\", then one line a visible\n"
+         "gadget) before each of its requests and after each form action, and\n"
+         "\"form N erased\" when one goes; actions on hidden or disabled gadgets, on\n"
+         "review-only fields and on a form made insensitive are refused with a note.\n";
 }
 
 void make_command_record(input_rec& rec, std::int32_t number, const std::string& args,
@@ -520,6 +624,13 @@ void HostCore::take_point(const input_rec& rec) {
          std::to_string(rec_get_i32(rec.bytes, 64)));
 }
 
+bool HostCore::peek_window_message(window_msg& msg, bool remove) {
+  if (windows_.empty()) return false;
+  msg = windows_.front();
+  if (remove) windows_.pop_front();
+  return true;
+}
+
 int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& hooks) {
   auto set_sender = [sender16](const char* s) {
     if (sender16 != nullptr) {
@@ -625,6 +736,26 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
         note_last_point(p);
         set_sender("USER");
         return INPUT_DATA_POINT;
+      }
+      case InputLine::Form: {
+        // A user's action on a form: a window message for the program, which
+        // only a wait with the idle hook serves.
+        if (!hooks.idle) {
+          note_("form line ignored: the program does not serve its forms during this wait: " +
+                trim(line));
+          continue;
+        }
+        if (windows_.size() >= WINDOW_QUEUE_MAX) {
+          note_("form line ignored: " + std::to_string(WINDOW_QUEUE_MAX) +
+                " window messages wait already");
+          continue;
+        }
+        windows_.push_back(in.form);
+        const int r = hooks.idle();
+        if (hooks.gone && hooks.gone()) return WAIT_END;
+        std::memset(rec.bytes, 0, sizeof rec.bytes);
+        set_sender("");
+        return r;
       }
       case InputLine::KeyIn:
         break;

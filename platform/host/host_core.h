@@ -18,6 +18,7 @@
 
 #include "qor/dgn_color.h"
 #include "qor/input_rec.h"
+#include "qor/window_msg.h"
 
 namespace qorhost {
 
@@ -70,12 +71,13 @@ const CommandEntry* find_command(const std::vector<CommandEntry>& table, const s
 
 // One input line, parsed.
 struct InputLine {
-  enum Kind { Empty, KeyIn, Point, Reset, Design, Exit, Answer, Color, Bad } kind = Empty;
+  enum Kind { Empty, KeyIn, Point, Reset, Design, Exit, Answer, Color, Form, Bad } kind = Empty;
   std::string text;         // key-in text, design path, answer word, or why Bad
   bool master_units = false;
   double xyz[3] = {0, 0, 0};
   bool has_z = false;
   int color[4] = {0, 0, 0, 0};  // :color N R G B
+  window_msg form{};            // a form line (:field, :pick, ..., :forms)
 };
 InputLine parse_input_line(const std::string& line);
 // Describes the input lines, for --help.
@@ -91,6 +93,10 @@ struct HostHooks {
   std::function<void()> on_exit;
   std::function<void()> on_new_design;
   std::function<bool()> gone;  // the program has ended: the wait gives up
+  // The wait's idle hook, when the program gave one: a form line queues its
+  // window message and calls it, and the wait returns its value. Without it
+  // form lines are refused with a note.
+  std::function<int()> idle;
   // A host notification (HOST_NOTIFY_*) for the program, when it subscribed.
   std::function<void(int kind, std::int32_t arg, const std::vector<std::uint32_t>& values)> notify;
 };
@@ -163,6 +169,10 @@ class HostCore {
   // Forgets the records queued for the program.
   void reset_input_state() { queue_.clear(); }
   const ColorTable& colors() const { return colors_; }
+  // The oldest window message for the program (removed when remove).
+  bool peek_window_message(window_msg& msg, bool remove);
+  // At most this many window messages wait for the program.
+  static constexpr std::size_t WINDOW_QUEUE_MAX = 64;
   // The palette entries as the palette notification carries them.
   std::vector<std::uint32_t> palette_values() const;
 
@@ -195,6 +205,7 @@ class HostCore {
   };
   std::deque<Queued> queue_;
   std::deque<int> box_answers_;
+  std::deque<window_msg> windows_;  // window messages not yet taken by the program
   std::map<std::string, std::vector<unsigned char>> settings_;
   std::string fields_[7];
   std::vector<CommandEntry> table_;

@@ -34,6 +34,7 @@ struct Client {
   host_hook_fn on_exit = nullptr;
   host_hook_fn on_new_design = nullptr;
   host_idle_fn idle = nullptr;  // of the wait in progress
+  host_request_hook_fn request_hook = nullptr;
   std::map<int, host_notify_fn> notify;  // by notification kind
 };
 
@@ -108,6 +109,7 @@ void answer_callback(std::uint16_t kind, Reader& in) {
 
 // Sends a request and returns its reply, answering callbacks meanwhile.
 std::vector<unsigned char> call(const Writer& req) {
+  if (host_request_hook_fn hook = client().request_hook; hook != nullptr) hook();
   const int fd = link_fd();
   if (!qorlink::send_frame(fd, req.bytes())) link_lost("closed");
   std::vector<unsigned char> frame;
@@ -382,5 +384,26 @@ void host_set_notify_handler(int kind, host_notify_fn fn) {
     client().notify.erase(kind);
   call_void(Writer(qorlink::OP_SET_NOTIFY_HANDLER).i32(kind).i32(fn != nullptr));
 }
+
+int host_peek_window_message(window_msg* msg, int remove) {
+  auto r = call(Writer(qorlink::OP_PEEK_WINDOW_MESSAGE).i32(remove != 0 ? 1 : 0));
+  Reader in(r);
+  const std::int32_t found = in.i32();
+  window_msg m{};
+  if (found != 0) {
+    m.action = in.i32();
+    m.form = in.i32();
+    m.gadget = in.i32();
+    m.row = in.i32();
+    m.value = in.f64();
+    const std::string text = in.text();
+    std::memcpy(m.text, text.data(), std::min(text.size(), WINDOW_MSG_TEXT_MAX));
+  }
+  if (in.failed()) link_lost("sent a short reply");
+  if (found != 0 && msg != nullptr) *msg = m;
+  return found != 0 ? 1 : 0;
+}
+
+void host_set_request_hook(host_request_hook_fn hook) { client().request_hook = hook; }
 
 }  // extern "C"

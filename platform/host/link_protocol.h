@@ -51,6 +51,8 @@ enum Op : std::uint16_t {
   OP_RESET_INPUT_STATE = 60,
   OP_GET_COLOR_TABLE = 61,
   OP_SET_NOTIFY_HANDLER = 62,
+  // 80..99: forms: window messages.
+  OP_PEEK_WINDOW_MESSAGE = 80,
 };
 
 // Other frame kinds.
@@ -59,7 +61,7 @@ enum Kind : std::uint16_t {
   CB_KEY_IN_FILTER = 301,  // host to program, only inside a wait: text
   CB_EXIT = 302,           // the host ends the program
   CB_NEW_DESIGN = 303,     // another design file is open
-  CB_IDLE = 304,           // window input woke the wait (reserved)
+  CB_IDLE = 304,           // window input woke a wait that has the idle hook
   CB_NOTIFY = 305,         // a host notification the program subscribed to
   CB_REPLY = 400,          // program to host: a callback's answer
 };
@@ -71,6 +73,7 @@ class Writer {
   Writer& i16(std::int16_t v) { return raw(&v, 2); }
   Writer& i32(std::int32_t v) { return raw(&v, 4); }
   Writer& u32(std::uint32_t v) { return raw(&v, 4); }
+  Writer& f64(double v) { return raw(&v, 8); }
   Writer& text(const std::string& s) {
     u32(static_cast<std::uint32_t>(s.size()));
     return raw(s.data(), s.size());
@@ -100,6 +103,7 @@ class Reader {
   std::int16_t i16() { std::int16_t v = 0; raw(&v, 2); return v; }
   std::int32_t i32() { std::int32_t v = 0; raw(&v, 4); return v; }
   std::uint32_t u32() { std::uint32_t v = 0; raw(&v, 4); return v; }
+  double f64() { double v = 0; raw(&v, 8); return v; }
   std::string text() {
     const std::uint32_t n = u32();
     if (failed_ || n > b_.size() - pos_) { failed_ = true; return {}; }

@@ -14,6 +14,7 @@
 
 #include "platform/pf/pf.h"
 #include "platform/pf/pf_doc.h"
+#include "qor/dead_temp_files.h"
 
 namespace {
 
@@ -44,6 +45,12 @@ bool write_all(int fd, const std::string& text) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// The file-name part of a path.
+std::string name_of(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -107,6 +114,9 @@ qor_status PFsave_doc(const char* path, const pf_doc& doc) {
     target = real;
     std::free(real);
   }
+  // Invariant 6: the new files of killed saves of this file.
+  qor_temp::remove_dead_temp_files(folder_of(target), name_of(target) + ".tmp.",
+                                   [&](const char* p) { io.unlink(p); });
   const std::string tmp = target + ".tmp." + std::to_string(::getpid()) + "." +
                           std::to_string(g_tmp_counter.fetch_add(1));
   // The new file takes the old one's permissions; a new file gets 0666 less

@@ -13,6 +13,9 @@
  *      the file it names is replaced.
  *   5. After the rename the folder is synced so the rename itself survives a
  *      crash; a failure there is not reported, as the new file is in place.
+ *   6. A save killed before its rename leaves its new file behind; the next
+ *      save of the same file, by any process, removes those whose process no
+ *      longer exists (kill(pid, 0) answers ESRCH), so they do not pile up.
  */
 #pragma once
 

@@ -25,6 +25,7 @@
 #include "platform/host/fake_host.h"
 #include "services/services.h"
 #include "shell/commands.h"
+#include "shell/tests/test_systems.h"
 #include "storage/active_file.h"
 
 namespace {
@@ -34,33 +35,6 @@ cs_rec g_prim{}, g_sec{};
 dt_rec g_dt{};
 char g_active[QOR_ACTIVE_FILE_SIZE];
 const std::string kDesign = std::string(QOR_TEST_SOURCE_DIR) + "/../samples/sample_2d.dgn";
-
-cs_rec utm(double a, double b, std::int16_t mode) {
-  cs_rec r{};
-  r.cs_type = r.proj_alg = CS_TYPE_GEOGRAPHIC;
-  r.a = r.R = a;
-  r.ecc_sq = 1.0 - (b / a) * (b / a);
-  r.ecc = std::sqrt(r.ecc_sq);
-  r.srf = r.map_scale = 1.0;
-  const double deg = 0.017453292519943295;
-  const char* names[6] = {"deg", "m", "m", "m", "m", "deg"};
-  const double factors[6] = {deg, 1, 1, 1, 1, deg};
-  for (int s = 0; s < 6; ++s) {
-    std::strcpy(r.fmt.slot_name[s], names[s]);
-    r.fmt.slot_factor[s] = factors[s];
-  }
-  r.fmt.geo_prec = 9;
-  r.fmt.proj_prec = r.fmt.xyz_prec = r.fmt.dis_prec = 4;
-  r.fmt.ang_prec = 7;
-  qor_status st = 0;
-  QORselect_projection(CS_TYPE_UTM, &r, &st);
-  QOR_FUZZ_REQUIRE(qor_ok(st), "selection 0x%x", unsigned(st));
-  r.uor_per_m = r.uor_per_m_z = 100.0;
-  r.dgn_unit_code = 1;
-  QORcalc_cs_constants(&r, mode, &st);
-  QOR_FUZZ_REQUIRE(qor_ok(st), "constants 0x%x", unsigned(st));
-  return r;
-}
 
 }  // namespace
 
@@ -73,14 +47,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char text[QOR_MSG_TEXT_MAX];
   QORget_msg_text(QOR_S_SUCCESS, text, &st);  // loads the message files
   QOR_FUZZ_REQUIRE(qor_ok(st), "message files 0x%x", unsigned(st));
-  g_prim = utm(6378137.0, 6356752.314140356, 1);
-  g_sec = utm(6378206.4, 6356583.8, 2);
-  g_dt.model = DT_BURSA_WOLF;
-  g_dt.space = DT_SPACE_GEOCENTRIC;
-  g_dt.prm.bw.delta_x = 8;
-  g_dt.prm.bw.delta_y = -160;
-  g_dt.prm.bw.delta_z = -176;
-  g_dt.prm.bw.rot[0] = g_dt.prm.bw.rot[4] = g_dt.prm.bw.rot[8] = 1.0;
+  g_prim = cmdsys::utm15(cmdsys::kGrs80A, cmdsys::kGrs80B, 100.0, QOR_CONST_PRIMARY, &st);
+  QOR_FUZZ_REQUIRE(qor_ok(st), "primary 0x%x", unsigned(st));
+  g_sec = cmdsys::utm15(cmdsys::kClarke66A, cmdsys::kClarke66B, 100.0, QOR_CONST_SECONDARY, &st);
+  QOR_FUZZ_REQUIRE(qor_ok(st), "secondary 0x%x", unsigned(st));
+  g_dt = cmdsys::bursa_wolf();
   std::strncpy(g_active, kDesign.c_str(), sizeof g_active - 1);
   return 0;
 }

@@ -1,10 +1,6 @@
 // Fixture of the command tests: the fake host on the sample design file, the
-// shipped message files and units, and live records built through the
-// model's projection selection and the engine's constants:
-//   primary   UTM zone 15 north on GRS 80, 100 design units per metre
-//   secondary UTM zone 15 north on Clarke 1866
-//   datum     Bursa-Wolf, geocentric translation +8 -160 -176 m
-// (the systems of tools/refdata/commands.sh).
+// shipped message files and units, and the live records of test_systems.h
+// with 100 design units per metre.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,53 +24,14 @@
 #include "qor/status_shell.h"
 #include "services/services.h"
 #include "shell/commands.h"
+#include "shell/tests/test_systems.h"
 #include "storage/active_file.h"
 
 namespace cmdtest {
 
-inline constexpr double kDeg = std::numbers::pi / 180.0;
 inline constexpr double kUorPerM = 100.0;
 
 inline const std::string kDesign = std::string(QOR_TEST_SOURCE_DIR) + "/../samples/sample_2d.dgn";
-
-inline void set_slot(cs_fmt_rec& f, int slot, const char* name, double factor) {
-  std::strcpy(f.slot_name[slot], name);
-  f.slot_factor[slot] = factor;
-}
-
-// A UTM zone 15 north record on an ellipsoid (a, b), degrees and metres.
-inline cs_rec utm15(double a, double b, std::int16_t mode) {
-  cs_rec r{};
-  r.cs_type = CS_TYPE_GEOGRAPHIC;
-  r.proj_alg = CS_TYPE_GEOGRAPHIC;
-  r.a = a;
-  r.ecc_sq = 1.0 - (b / a) * (b / a);
-  r.ecc = std::sqrt(r.ecc_sq);
-  r.R = a;
-  r.srf = 1.0;
-  r.map_scale = 1.0;
-  set_slot(r.fmt, FMT_SLOT_GEO, "deg", kDeg);
-  set_slot(r.fmt, FMT_SLOT_PROJ, "m", 1.0);
-  set_slot(r.fmt, FMT_SLOT_HGT, "m", 1.0);
-  set_slot(r.fmt, FMT_SLOT_XYZ, "m", 1.0);
-  set_slot(r.fmt, FMT_SLOT_DIS, "m", 1.0);
-  set_slot(r.fmt, FMT_SLOT_ANG, "deg", kDeg);
-  r.fmt.geo_prec = 9;
-  r.fmt.proj_prec = 4;
-  r.fmt.hgt_prec = 3;
-  r.fmt.xyz_prec = 4;
-  r.fmt.dis_prec = 4;
-  r.fmt.ang_prec = 7;
-  qor_status st = 0;
-  QORselect_projection(CS_TYPE_UTM, &r, &st);
-  EXPECT_TRUE(qor_ok(st)) << std::hex << st;
-  r.uor_per_m = kUorPerM;
-  r.uor_per_m_z = kUorPerM;
-  r.dgn_unit_code = 1;
-  QORcalc_cs_constants(&r, mode, &st);
-  EXPECT_TRUE(qor_ok(st)) << std::hex << st;
-  return r;
-}
 
 // The design file the live records were loaded from.
 inline void set_active_file(const std::string& path) {
@@ -101,15 +58,13 @@ class Commands : public ::testing::Test {
     unsetenv("ORVREADONLY");
     load_message_files();
     host_set_key_in_filter(QORfilter_key_in);
-    prim_ = utm15(6378137.0, 6378137.0 * (1 - 1 / 298.257222101), QOR_CONST_PRIMARY);
-    sec_ = utm15(6378206.4, 6356583.8, QOR_CONST_SECONDARY);
-    dt_ = {};
-    dt_.model = DT_BURSA_WOLF;
-    dt_.space = DT_SPACE_GEOCENTRIC;
-    dt_.prm.bw.delta_x = 8;
-    dt_.prm.bw.delta_y = -160;
-    dt_.prm.bw.delta_z = -176;
-    dt_.prm.bw.rot[0] = dt_.prm.bw.rot[4] = dt_.prm.bw.rot[8] = 1.0;
+    qor_status st = QOR_S_SUCCESS;
+    prim_ = cmdsys::utm15(cmdsys::kGrs80A, cmdsys::kGrs80B, kUorPerM, QOR_CONST_PRIMARY, &st);
+    ASSERT_TRUE(qor_ok(st)) << std::hex << st;
+    sec_ = cmdsys::utm15(cmdsys::kClarke66A, cmdsys::kClarke66B, kUorPerM, QOR_CONST_SECONDARY,
+                         &st);
+    ASSERT_TRUE(qor_ok(st)) << std::hex << st;
+    dt_ = cmdsys::bursa_wolf();
     QORprimary = &prim_;
     QORsecondary = &sec_;
     QORp_to_s_dt = &dt_;

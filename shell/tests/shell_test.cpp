@@ -14,7 +14,12 @@
 #include "common/orv.h"
 #include "platform/forms/forms_log.h"
 #include "shell/commands.h"
+#include "model/cs_types.h"
+#include "model/live_records.h"
 #include "shell/shell.h"
+#include "storage/active_file.h"
+#include "storage/elem_scan.h"
+#include "storage/shared_records.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +56,7 @@ class Shell : public ::testing::Test {
 
 TEST_F(Shell, StartUpShowsBannerThenClearsItAndRegistersInOrder) {
   ASSERT_TRUE(QORstart_up(&st_));
-  EXPECT_EQ(st_.status, QOR_S_SUCCESS);
+  EXPECT_EQ(st_.status, QOR_W_FROM_SEED);
   EXPECT_TRUE(st_.have_design_name);
   EXPECT_EQ(fs::path(st_.design_name).filename(), "sample_2d.dgn");
   const std::vector<std::string> fields = {"[1] QOR coordinate system manager 04.00.02.00", "[1]"};
@@ -66,6 +71,7 @@ TEST_F(Shell, StartUpShowsBannerThenClearsItAndRegistersInOrder) {
       "host_set_notify_handler 3",
       "host_set_notify_handler 22",
       "host_set_input_wake_mask 255",
+      "host_show_msg_box",  // the sample holds no coordinate system: the seed's notice
       "host_load_command_table " + std::string(QOR_TEST_QORDIR) + "/cfg/qorcmds.rsc",
       "host_set_exit_handler",
       "host_set_new_design_handler",
@@ -79,7 +85,7 @@ TEST_F(Shell, StartUpShowsBannerThenClearsItAndRegistersInOrder) {
   EXPECT_EQ(fake_host_exit_handler(), &QORon_host_exit);
   EXPECT_EQ(fake_host_new_design_handler(), &QORon_new_design);
   EXPECT_EQ(fake_host_key_in_filter(), &QORfilter_key_in);
-  EXPECT_TRUE(fake_host_boxes().empty());
+  EXPECT_EQ(fake_host_boxes().size(), 1u);
   // The display start: forms folders, application folder and icon, colours.
   const forms_record& forms = forms_log();
   EXPECT_EQ(forms.starts, 1);
@@ -126,6 +132,7 @@ TEST_F(Shell, BrokenMessageFilesStopTheStartUp) {
   std::ofstream(root / "cfg" / "qormsg.msg") << "not a message line\n";
   std::ofstream(root / "cfg" / "pnvtrc.msg") << "\n";
   fs::copy_file(fs::path(QOR_TEST_QORDIR) / "cfg" / "orvdpmsg.msg", root / "cfg" / "orvdpmsg.msg");
+  fs::copy_file(fs::path(QOR_TEST_QORDIR) / "cfg" / "orv.prd", root / "cfg" / "orv.prd");
   setenv("QORDIR", root.c_str(), 1);
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(QORstart_up(&st_));
@@ -185,7 +192,8 @@ TEST_F(Shell, MissingDesignNameIsReportedAndStopsTheStartUp) {
 TEST_F(Shell, InputLoopServesCommandsAndShowsUnexpectedInput) {
   ASSERT_TRUE(QORstart_up(&st_));
   fake_host_input("qor readout ll");
-  fake_host_input(":point 10 20");
+  fake_host_input(":point 10 20");  // the readout's point (the sample's seed definitions)
+  fake_host_input(":reset");        // ends the readout
   fake_host_input("gibberish");
   std::vector<int> kinds;
   for (int k = QORserve_input(&st_); k != FAKE_HOST_END; k = QORserve_input(&st_))
@@ -193,10 +201,11 @@ TEST_F(Shell, InputLoopServesCommandsAndShowsUnexpectedInput) {
   EXPECT_EQ(kinds, (std::vector<int>{INPUT_COMMAND, INPUT_OTHER}));
   EXPECT_EQ(fake_host_field(6), "Unexpected input");
   const auto calls = fake_host_calls();
-  // The command was bracketed and finished; nothing was queued back.
+  // The command was bracketed and finished with the input kind that ended
+  // its wait (the reset); nothing was queued back.
   const auto begin = std::find(calls.begin(), calls.end(), "host_begin_command USER");
   ASSERT_NE(begin, calls.end());
-  EXPECT_EQ(*(begin + 1), "host_finish_command 13");
+  EXPECT_EQ(*(begin + 1), "host_finish_command 5");
   EXPECT_TRUE(fake_host_queued().empty());
 }
 
@@ -217,13 +226,89 @@ TEST_F(Shell, ConvertedKeyInIsBracketedAsAHostCommand) {
   EXPECT_EQ(calls.back(), "host_end_command USER");
 }
 
-TEST_F(Shell, NewDesignHookReadsTheNameAndReportsWhenMissing) {
+// The definitions through the start-up, the new-design hook and the
+// shut-down, on copies of design files.
+class ShellDefinitions : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    dir_ = fs::temp_directory_path() / ("qor_shell_defs_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    ASSERT_TRUE(fake_host_open_design(copy(kDesign, "sample.dgn")));
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    Shell::TearDown();
+  }
+  std::string copy(const std::string& from, const char* name) {
+    const fs::path to = dir_ / name;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write);
+    return to.string();
+  }
+  fs::path dir_;
+};
+
+TEST_F(ShellDefinitions, StartUpLoadsTheDefinitionsAndShowsTheSeedNotice) {
   ASSERT_TRUE(QORstart_up(&st_));
+  EXPECT_EQ(st_.status, QOR_W_FROM_SEED);
+  ASSERT_NE(QORprimary, nullptr);
+  EXPECT_EQ(QORprimary->cs_type, CS_TYPE_UTM);  // seed.prj: the design is in metres
+  EXPECT_STREQ(QORactive_file, st_.design_name);
+  const auto boxes = fake_host_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "No coordinate system stored; the primary is from a seed file");
+}
+
+TEST_F(ShellDefinitions, NewDesignHookLoadsTheDefinitionsAndShowsWhatIsNotPlainSuccess) {
+  ASSERT_TRUE(QORstart_up(&st_));
+  // The same file with its definitions stored: a plain load, nothing shown.
+  qor_status st = 0;
+  QORwrite_primary_cs_elem(QORprimary, &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  QORwrite_secondary_cs_elem(QORsecondary, &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  const std::uint64_t gen = QORload_generation();
   EXPECT_EQ(QORon_new_design(), 0);
   EXPECT_EQ(fake_host_field(6), "");
+  EXPECT_EQ(QORload_generation(), gen + 1);
+
+  // A design in degrees without definitions: the geographic seed, told.
+  const std::string dg = copy(std::string(QOR_TEST_SOURCE_DIR) + "/../storage/tests/data/dgn/dg_mn_2d.dgn", "dg.dgn");
+  ASSERT_TRUE(fake_host_open_design(dg));
+  EXPECT_EQ(QORon_new_design(), 0);
+  EXPECT_EQ(fake_host_field(6), "No coordinate system stored; the primary is from a seed file");
+  EXPECT_EQ(QORprimary->cs_type, CS_TYPE_GEOGRAPHIC);
+  EXPECT_EQ(std::string(QORactive_file), dg);
+
+  // A design whose element does not load: its text, the previous set kept,
+  // and no active file, so nothing is stored into either file.
+  const std::string bad = copy(std::string(QOR_TEST_SOURCE_DIR) + "/../storage/tests/data/dgn/cs56_pair_2d.dgn", "bad.dgn");
+  ASSERT_TRUE(fake_host_open_design(bad));
+  EXPECT_EQ(QORon_new_design(), 0);
+  EXPECT_EQ(fake_host_field(6), "No such projection name, keyword or number");
+  EXPECT_EQ(QORprimary->cs_type, CS_TYPE_GEOGRAPHIC);
+  EXPECT_STREQ(QORactive_file, "");
+  QORwrite_primary_cs_elem(QORprimary, &st);
+  EXPECT_EQ(st, QOR_E_NOT_LOADED_FROM);
+
+  // No design-file name from the host: the name is not used.
+  host_show_message(6, nullptr, "", nullptr);
   fake_host_remove_setting("DGNNAM");
   EXPECT_EQ(QORon_new_design(), 0);
   EXPECT_EQ(fake_host_field(6), "The host did not supply the active design file name");
+}
+
+TEST_F(ShellDefinitions, ShutDownReleasesTheDefinitions) {
+  ASSERT_TRUE(QORstart_up(&st_));
+  ASSERT_NE(QORprimary, nullptr);
+  st_.status = QOR_E_NO_DGNNAM;  // as after a failed start-up
+  QORshut_down(&st_);
+  EXPECT_EQ(QORprimary, nullptr);
+  EXPECT_EQ(QORsecondary, nullptr);
+  EXPECT_EQ(QORp_to_s_dt, nullptr);
+  EXPECT_EQ(QORunits, nullptr);
+  EXPECT_EQ(QORactive_file, nullptr);
 }
 
 TEST(ShellHooks, IdleAnswersIdle) { EXPECT_EQ(QORon_idle(), INPUT_IDLE); }

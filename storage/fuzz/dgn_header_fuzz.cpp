@@ -17,16 +17,10 @@
 #include "model/live_records.h"
 #include "model/uom.h"
 #include "storage/dgn_header.h"
-
-namespace {
-uom_rec g_units{};
-}
+#include "storage/fuzz/fuzz_units.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qor_status st = 0;
-  QORload_uom_tables_from((std::string(QOR_TEST_QORDIR) + "/cfg").c_str(), &g_units, &st);
-  QOR_FUZZ_REQUIRE(qor_ok(st), "units tables: %s", QORuom_load_error());
-  QORunits = &g_units;
+  qor_fuzz_shipped_units();
   return 0;
 }
 
@@ -59,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   QOR_FUZZ_REQUIRE(sub == v.sub_per_master && uor == v.uor_per_sub, "file and block differ");
   QOR_FUZZ_REQUIRE(label[2] == '\0', "label not terminated");
-  QOR_FUZZ_REQUIRE(code >= 0 && code <= g_units.lin_count, "unit code %d", code);
+  QOR_FUZZ_REQUIRE(code >= 0 && code <= QORunits->lin_count, "unit code %d", code);
   QOR_FUZZ_REQUIRE(info.is_3d == (v.dim_code == 3 ? 1 : 0), "is_3d %d", info.is_3d);
   return 0;
 }

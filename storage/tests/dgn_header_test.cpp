@@ -253,7 +253,8 @@ TEST(DgnHeader, SwapWordsAndRoundClamp) {
   EXPECT_EQ(v, 70000);
   const struct {
     double in, out;
-  } rows[] = {{-1.0, 0.0}, {0.0, 0.0}, {0.49, 0.0}, {0.5, 1.0}, {2.5, 3.0}, {1e3 - 0.5, 1e3},
+  } rows[] = {{-1.0, 0.0}, {0.0, 0.0}, {0.49, 0.0}, {0.49999999999999994, 0.0}, {0.5, 1.0},
+              {2.5, 3.0}, {1e3 - 0.5, 1e3},
               {4294967293.6, 4294967294.0}, {4294967295.0, 4294967294.0}, {1e300, 4294967294.0},
               {NAN, 0.0}, {-INFINITY, 0.0}, {INFINITY, 4294967294.0}};
   for (const auto& r : rows) EXPECT_EQ(QORround_clamp_u32(r.in), r.out) << r.in;

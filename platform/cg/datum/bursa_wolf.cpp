@@ -64,6 +64,7 @@ void CGcalc_matrix(double wx, double wy, double wz, double* m) {
 
 void CGbw_f(std::int32_t count, const point_rec* in, double scale_diff, const double* matrix,
             double dx, double dy, double dz, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status, true);
   if (!cgdatum::start(count, in, out, status)) return;
   if (matrix == nullptr) {
     *status = CG_E_BAD_ARGUMENT;
@@ -80,6 +81,7 @@ void CGbw_f(std::int32_t count, const point_rec* in, double scale_diff, const do
 
 void CGbw_i(std::int32_t count, const point_rec* in, double scale_diff, const double* matrix,
             double dx, double dy, double dz, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status, true);
   if (!cgdatum::start(count, in, out, status)) return;
   if (matrix == nullptr) {
     *status = CG_E_BAD_ARGUMENT;

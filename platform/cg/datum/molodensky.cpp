@@ -78,11 +78,13 @@ void run(bool inverse, double a, double ecc, double da, double df, double dx, do
 void CGmol_std_f(double a, double ecc, double delta_a, double delta_f, double dx, double dy,
                  double dz, std::int32_t count, const point_rec* in, point_rec* out,
                  qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status, true);
   run(false, a, ecc, delta_a, delta_f, dx, dy, dz, count, in, out, status);
 }
 
 void CGmol_std_i(double a, double ecc, double delta_a, double delta_f, double dx, double dy,
                  double dz, std::int32_t count, const point_rec* in, point_rec* out,
                  qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status, true);
   run(true, a, ecc, delta_a, delta_f, dx, dy, dz, count, in, out, status);
 }

@@ -57,6 +57,7 @@ void CGmre(std::int32_t count, std::int32_t flag, std::int16_t max_power, std::i
            std::int32_t n_lon, std::int32_t n_h, double lat_m, double lon_m, double k,
            const double* coef_lat, const double* coef_lon, const double* coef_h,
            const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status, true);
   if (!cgdatum::start(count, in, out, status)) return;
   qor_status bad = 0;
   if ((flag != 0 && flag != 1) || max_power < 0 || max_power > CG_MRE_MAX_POWER ||

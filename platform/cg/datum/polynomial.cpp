@@ -148,17 +148,20 @@ void run_poly2(bool inverse, const Norm& nm, const Poly2& pl, std::int32_t count
 
 void CGcomplexpol_f(std::int32_t n, double x0, double y0, double sx, double sy, const double* coef,
                     std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status);
   run_cpx(false, n, {x0, y0, sx, sy}, coef, count, in, out, status);
 }
 
 void CGcomplexpol_i(std::int32_t n, double x0, double y0, double sx, double sy, const double* coef,
                     std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status);
   run_cpx(true, n, {x0, y0, sx, sy}, coef, count, in, out, status);
 }
 
 void CGconform2_f(double x0, double y0, double sx, double sy, double a0, double a1, double a2,
                   double b0, double b1, double b2, std::int32_t count, const point_rec* in,
                   point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status);
   const double c[6] = {a0, b0, a1, b1, a2, b2};
   run_cpx(false, 3, {x0, y0, sx, sy}, c, count, in, out, status);
 }
@@ -166,6 +169,7 @@ void CGconform2_f(double x0, double y0, double sx, double sy, double a0, double 
 void CGconform2_i(double x0, double y0, double sx, double sy, double a0, double a1, double a2,
                   double b0, double b1, double b2, std::int32_t count, const point_rec* in,
                   point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status);
   const double c[6] = {a0, b0, a1, b1, a2, b2};
   run_cpx(true, 3, {x0, y0, sx, sy}, c, count, in, out, status);
 }
@@ -174,6 +178,7 @@ void CGpoly2deg_f(double x0, double y0, double sx, double sy, double a0, double 
                   double a3, double a4, double a5, double b0, double b1, double b2, double b3,
                   double b4, double b5, std::int32_t count, const point_rec* in, point_rec* out,
                   qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status);
   const Poly2 pl{{a0, a1, a2, a3, a4, a5}, {b0, b1, b2, b3, b4, b5}};
   run_poly2(false, {x0, y0, sx, sy}, pl, count, in, out, status);
 }
@@ -182,6 +187,7 @@ void CGpoly2deg_i(double x0, double y0, double sx, double sy, double a0, double 
                   double a3, double a4, double a5, double b0, double b1, double b2, double b3,
                   double b4, double b5, std::int32_t count, const point_rec* in, point_rec* out,
                   qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_DT_DOMAIN, status);
   const Poly2 pl{{a0, a1, a2, a3, a4, a5}, {b0, b1, b2, b3, b4, b5}};
   run_poly2(true, {x0, y0, sx, sy}, pl, count, in, out, status);
 }

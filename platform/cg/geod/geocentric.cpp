@@ -53,6 +53,7 @@ bool foot_point(double a, double b, double p, double z, double* u_out) {
 
 void CGllh_to_xyz(double a, double ecc, std::int32_t count, const point_rec* in, point_rec* out,
                   qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_GEOD_DOMAIN, status, true);
   if (status == nullptr) return;
   if (count < 0 || (count > 0 && (in == nullptr || out == nullptr))) {
     *status = CG_E_BAD_ARGUMENT;
@@ -133,6 +134,7 @@ constexpr double kBlockRmin = 0.8, kBlockRmax = 1e15;
 
 CG_POINT_LOOP void CGxyz_to_llh(double a, double ecc, std::int32_t count, const point_rec* in,
                                 point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_GEOD_DOMAIN, status, true);
   if (status == nullptr) return;
   if (count < 0 || (count > 0 && (in == nullptr || out == nullptr))) {
     *status = CG_E_BAD_ARGUMENT;
@@ -236,8 +238,8 @@ CG_POINT_LOOP void CGxyz_to_llh(double a, double ecc, std::int32_t count, const 
       O[k] = steep ? std::copysign(kHalfPi, y) : (x < 0 ? std::copysign(kPi, y) : 0.0);
       Olo[k] = steep ? std::copysign(kHalfPiLo, y) : (x < 0 ? std::copysign(kPiLo, y) : 0.0);
     }
-    for (int k = 0; k < m; ++k) T[k] = std::atan(T[k]);
-    for (int k = 0; k < m; ++k) L[k] = std::atan(L[k]);
+    for (int k = 0; k < m; ++k) T[k] = cgpt::atan_arith(T[k]);
+    for (int k = 0; k < m; ++k) L[k] = cgpt::atan_arith(L[k]);
     for (int k = 0; k < m; ++k) {
       point_rec& o = out[b0 + k];
       const point_rec q{X[k], Y[k], Z[k]};

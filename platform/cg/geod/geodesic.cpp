@@ -263,6 +263,17 @@ bool shape_ok(double a, double ecc) {
 }
 
 // Sine and cosine of the reduced latitude of phi, the pole exactly at the pole.
+// Karney's AngRound: an angle below about 1e-18 radian (well below a
+// nanometre on the ground) becomes 0, so that a point next to the equator
+// goes the equatorial way; without it a latitude of 1e-300 gave a NaN
+// distance.
+double ang_round(double x) {
+  constexpr double z = 1.0 / 16;
+  const double y = std::fabs(x);
+  const double w = y < z ? z - (z - y) : y;
+  return std::copysign(w, x);
+}
+
 void reduced(const Ellipsoid& el, double phi, double& sbet, double& cbet) {
   const double sphi = std::sin(phi);
   const double cphi = std::fabs(phi) == kHalfPi ? 0.0 : std::cos(phi);
@@ -291,7 +302,10 @@ void CGgeodesic_inv(point_rec p1, point_rec p2, double a, double ecc, double* az
 
   // Longitude difference in [0, pi], the two ends and hemispheres arranged so
   // that lat1 <= 0 and |lat2| <= |lat1|; undone at the end.
-  double lon12 = std::remainder(p2.x - p1.x, 2 * kPi);
+  // Each longitude is reduced first: the difference of two huge ones would
+  // overflow.
+  double lon12 =
+      std::remainder(std::remainder(p2.x, 2 * kPi) - std::remainder(p1.x, 2 * kPi), 2 * kPi);
   double lonsign = std::signbit(lon12) ? -1 : 1;
   lon12 = std::fabs(lon12);
   double slam12, clam12;
@@ -303,7 +317,7 @@ void CGgeodesic_inv(point_rec p1, point_rec p2, double a, double ecc, double* az
     slam12 = std::sin(lon12);
     clam12 = std::cos(lon12);
   }
-  double lat1 = p1.y, lat2 = p2.y;
+  double lat1 = ang_round(p1.y), lat2 = ang_round(p2.y);
   const int swapp = std::fabs(lat1) < std::fabs(lat2) ? -1 : 1;
   if (swapp < 0) {
     lonsign = -lonsign;
@@ -497,7 +511,7 @@ void CGgeodesic_dir(point_rec p1, double az1, double s12, double a, double ecc, 
   }
   const Ellipsoid el(a, ecc);
   double sbet1, cbet1;
-  reduced(el, p1.y, sbet1, cbet1);
+  reduced(el, ang_round(p1.y), sbet1, cbet1);
   double salp1 = std::sin(az1), calp1 = std::cos(az1);
   // Azimuths that are whole multiples of 90 degrees exactly.
   if (std::fabs(salp1) < 4 * DBL_EPSILON) salp1 = 0;
@@ -540,7 +554,7 @@ void CGgeodesic_dir(point_rec p1, double az1, double s12, double a, double ecc, 
   const double b32 = sin_series(ssig2, csig2, cc.data(), kOrder - 1);
   const double lam12 = omg12 - el.f * el.a3(e) * salp0 * (sig12 + (b32 - b31));
 
-  double lon2 = std::remainder(p1.x + lam12, 2 * kPi);
+  double lon2 = std::remainder(std::remainder(p1.x, 2 * kPi) + lam12, 2 * kPi);
   if (lon2 >= kPi) lon2 -= 2 * kPi;
   p2->x = lon2;
   p2->y = std::atan2(sbet2, el.f1 * cbet2);

@@ -105,10 +105,12 @@ void CGgeo90_c(const char* folder, grid_handle* handle, qor_status* status) {
 
 void CGgeo90_f(std::int32_t count, const point_rec* in, const grid_handle* handle, point_rec* out,
                qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_GRID_OUTSIDE, status, true);
   heights(true, count, in, handle, out, status);
 }
 
 void CGgeo90_i(std::int32_t count, const point_rec* in, const grid_handle* handle, point_rec* out,
                qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_GRID_OUTSIDE, status, true);
   heights(false, count, in, handle, out, status);
 }

@@ -99,10 +99,12 @@ void CGnadcon_c(const char* folder, grid_handle* handle, qor_status* status) {
 
 void CGnadcon_f(std::int32_t count, const point_rec* in, const grid_handle* handle, point_rec* out,
                 qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_GRID_OUTSIDE, status);
   cggrid::shift_points(handle, cg_grid_kind::nadcon, false, count, in, out, status);
 }
 
 void CGnadcon_i(std::int32_t count, const point_rec* in, const grid_handle* handle, point_rec* out,
                 qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_GRID_OUTSIDE, status);
   cggrid::shift_points(handle, cg_grid_kind::nadcon, true, count, in, out, status);
 }

@@ -48,6 +48,7 @@ void CGalbers_c(double ecc, double /*lon0*/, double lat0, double stp1, double st
 
 void CGalbers_f(double ecc, double lon0, double c352, double c384, double c360,
                 std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const double C = c352, n = c384, rho0 = c360;
   for (std::int32_t i = 0; i < count; ++i) {
@@ -71,6 +72,7 @@ void CGalbers_f(double ecc, double lon0, double c352, double c384, double c360,
 
 void CGalbers_i(double ecc, double lon0, double c352, double c384, double c360,
                 std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const double C = c352, n = c384, rho0 = c360, sgn = n > 0 ? 1.0 : -1.0;
   const double qp = authalic_q(1.0, ecc);
@@ -99,6 +101,7 @@ void CGalbers_i(double ecc, double lon0, double c352, double c384, double c360,
 
 void CGalbers_s(double ecc, double srf, double c384, double c352, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const double n = c384, C = c352;
   for (std::int32_t i = 0; i < count; ++i) {

@@ -138,6 +138,7 @@ void CGaz_eq_c(double ecc, double lat0, double* c384, double* c392) {
 
 void CGaz_eq_f(double ecc, double lon0, double lat0, double c384, double /*c392*/,
                std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const Meridian m = meridian_coefs(ecc);
   const Vin v = vin_from(ecc);
@@ -174,6 +175,7 @@ void CGaz_eq_f(double ecc, double lon0, double lat0, double c384, double /*c392*
 
 void CGaz_eq_i(double ecc, double lon0, double lat0, double c384, std::int32_t count,
                const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const Meridian m = meridian_coefs(ecc);
   double f[4];
@@ -211,6 +213,7 @@ void CGaz_eq_i(double ecc, double lon0, double lat0, double c384, std::int32_t c
 
 void CGaz_eq_s(double lon0, double lat0, double srf, std::int32_t count, const point_rec* in,
                point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const double s0 = std::sin(lat0), c0 = std::cos(lat0);
   // the azimuthal equidistant of the unit sphere

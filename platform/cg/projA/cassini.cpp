@@ -81,6 +81,7 @@ void CGcassini_c(double ecc, double /*lon0*/, double lat0, double* c344, double*
 void CGcassini_f(double ecc, double lon0, double c344, double c352, double c360, double c384,
                  double c392, double c400, std::int32_t count, const point_rec* in,
                  point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const double e2 = ecc * ecc;
   const Cass c{e2, e2 / (1 - e2), c344, c400, {c352, c360, c384, c392}};
@@ -99,6 +100,7 @@ void CGcassini_f(double ecc, double lon0, double c344, double c352, double c360,
 void CGcassini_i(double ecc, double lon0, double c344, double c400, double c312, double c320,
                  double c328, double c336, std::int32_t count, const point_rec* in,
                  point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   Cass c = cass_from(ecc, c344);
   c.c0 = c400;
@@ -148,6 +150,7 @@ void CGcassini_i(double ecc, double lon0, double c344, double c400, double c312,
 void CGcassini_s(double ecc, double lon0, double srf, double c344, double c352, double c360,
                  double c384, double c392, double c400, std::int32_t count, const point_rec* in,
                  point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const double e2 = ecc * ecc;
   const Cass c{e2, e2 / (1 - e2), c344, c400, {c352, c360, c384, c392}};

@@ -5,7 +5,13 @@
  *  Source: Snyder (1987), USGS PP 1395, eqs. 15-1 to 15-11 and 14-4 (cone
  *  constant n, F, rho = F t^n), with t^n written as exp(-n psi), psi the
  *  isometric latitude; the inverse takes psi = -ln(rho / F) / n and the
- *  latitude from the conformal-latitude series (sixth order in n).
+ *  latitude from the conformal-latitude series (sixth order in n). Both
+ *  work in blocks of points whose arithmetic vectorises: the forward calls
+ *  one log and one exp of the mathematics library per point (atanh |sin phi|
+ *  = ln((1 + |sin phi|) / cos phi), sin and cos near the poles from the
+ *  colatitude, e atanh(e sin phi) by its series), the inverse one log, one
+ *  expm1 (sinh psi = tan chi) and two atan in plain arithmetic (chi, and
+ *  theta by octant).
  *  Deviations: none in the formulas. Parallels symmetric about the equator
  *  (n = 0) or one parallel at a pole and the other not give
  *  CG_E_PROJ_PARAMS.
@@ -16,6 +22,7 @@
  *  at both poles except at the centre of the polar stereographic aspects.
  */
 #include <cmath>
+#include <limits>
 
 #include "platform/cg/projA/proj_a_math.h"
 
@@ -33,6 +40,9 @@ constexpr double kHalfPiLo = 6.123233995736766e-17;
 // that is for e <= kSeriesEcc.
 constexpr double kSeriesEcc = 0.15;
 constexpr int kAtanhTerms = 12;
+// Plane coordinates (units of a) up to which the inverse's blocks square them.
+constexpr double kHuge = 1e150;
+constexpr double kMaxDouble = std::numeric_limits<double>::max();
 constexpr double kAtanhSeries[kAtanhTerms] = {1.0,      1.0 / 3,  1.0 / 5,  1.0 / 7,
                                               1.0 / 9,  1.0 / 11, 1.0 / 13, 1.0 / 15,
                                               1.0 / 17, 1.0 / 19, 1.0 / 21, 1.0 / 23};
@@ -46,6 +56,29 @@ double m_of(double phi, double e) {
 // Limit of m / t at the north pole: 2 / ((1+e)^((1+e)/2) (1-e)^((1-e)/2)).
 double polar_c(double e) {
   return 2 / (std::pow(1 + e, (1 + e) / 2) * std::pow(1 - e, (1 - e) / 2));
+}
+
+// One plane point of the inverse by the closed form in library calls: the
+// points the block path leaves (the apex, coordinates beyond 1e150).
+qor_status lam_i_point(const Series& phi_chi, double lon0, double F, double n, double rho0,
+                       const point_rec& p, point_rec& o) {
+  const double sgn = n > 0 ? 1.0 : -1.0;
+  const double x = p.x, dy = rho0 - p.y;
+  const double rho = sgn * std::hypot(x, dy);
+  if (rho == 0) {
+    o.x = lon0;
+    o.y = sgn * kHalfPi;
+    return CG_S_SUCCESS;
+  }
+  const double lam = std::atan2(sgn * x, sgn * dy) / n;
+  if (!(std::fabs(lam) <= kPi + 1e-12)) {  // outside the sector the cone covers
+    fail_point(o);
+    return CG_E_PROJ_DOMAIN;
+  }
+  const double psi = -std::log(rho / F) / n;
+  o.y = geodetic_from_isometric(phi_chi, psi);
+  o.x = wrap_pi(lon0 + lam);
+  return CG_S_SUCCESS;
 }
 
 }  // namespace
@@ -93,6 +126,7 @@ void CGlam_c(double ecc, double /*lon0*/, double lat0, double stp1, double stp2,
 CG_POINT_LOOP void CGlam_f(double ecc, double lon0, double F, double n, double rho0,
                            std::int32_t count, const point_rec* in, point_rec* out,
                            qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   if (!(std::fabs(n) > 1e-10 && std::fabs(n) <= 1)) {
     for (std::int32_t i = 0; i < count; ++i) fail_point(out[i]);
@@ -185,8 +219,10 @@ CG_POINT_LOOP void CGlam_f(double ecc, double lon0, double F, double n, double r
   }
 }
 
-void CGlam_i(double ecc, double lon0, double F, double n, double rho0, std::int32_t count,
-             const point_rec* in, point_rec* out, qor_status* status) {
+CG_POINT_LOOP void CGlam_i(double ecc, double lon0, double F, double n, double rho0,
+                           std::int32_t count, const point_rec* in, point_rec* out,
+                           qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   if (!(std::fabs(n) > 1e-10 && std::fabs(n) <= 1) || F == 0) {
     for (std::int32_t i = 0; i < count; ++i) fail_point(out[i]);
@@ -195,34 +231,76 @@ void CGlam_i(double ecc, double lon0, double F, double n, double rho0, std::int3
   }
   const Series phi_chi = series_at(kPhiMinusChi, third_flattening(ecc));
   const double sgn = n > 0 ? 1.0 : -1.0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const double x = in[i].x, dy = rho0 - in[i].y;
-    if (!std::isfinite(x) || !std::isfinite(dy)) {
-      fail_point(out[i]);
-      *status = CG_E_PROJ_DOMAIN;
-      continue;
+  const double sF = sgn * F;  // rho / F = hypot / (sgn F) > 0
+  // Blocks as in the forward: the library's log and expm1 in their own
+  // loops, the rest (two atan among it) vectorised.
+  constexpr int kB = 64;
+  alignas(64) double X[kB], D[kB], t[kB], off[kB], off_lo[kB], q[kB];
+  unsigned char kind[kB];  // 0 a point, 1 done one by one, 3 not finite
+  for (std::int32_t b0 = 0; b0 < count; b0 += kB) {
+    const int m = static_cast<int>(count - b0 < kB ? count - b0 : kB);
+    for (int k = 0; k < m; ++k) {
+      X[k] = in[b0 + k].x;
+      D[k] = rho0 - in[b0 + k].y;
     }
-    const double rho = sgn * std::hypot(x, dy);
-    if (rho == 0) {
-      out[i].x = lon0;
-      out[i].y = sgn * kHalfPi;
-      continue;
+    for (int k = 0; k < m; ++k) {
+      const double x = sgn * X[k], d = sgn * D[k];
+      const double ax = std::fabs(x), ad = std::fabs(d);
+      const bool finite = ax <= kMaxDouble && ad <= kMaxDouble;  // false for inf, NaN
+      const bool plain = ax <= kHuge && ad <= kHuge && (ax > 0 || ad > 0);
+      kind[k] = !finite ? 3 : plain ? 0 : 1;
+      // theta = atan2(x, d) from one atan of |t| <= 1 and a multiple of
+      // pi / 2 held in two parts.
+      const bool steep = ax > ad;
+      t[k] = !plain ? 0.0 : steep ? -d / x : x / d;
+      off[k] = steep ? std::copysign(kHalfPi, x) : (d < 0 ? std::copysign(kPi, x) : 0.0);
+      off_lo[k] = steep ? std::copysign(kHalfPiLo, x) : (d < 0 ? std::copysign(kPiLo, x) : 0.0);
+      q[k] = plain ? std::sqrt(x * x + d * d) / sF : 1.0;
     }
-    const double th = std::atan2(sgn * x, sgn * dy);
-    const double lam = th / n;
-    if (!(std::fabs(lam) <= kPi + 1e-12)) {  // outside the sector the cone covers
-      fail_point(out[i]);
-      *status = CG_E_PROJ_DOMAIN;
-      continue;
+    for (int k = 0; k < m; ++k) t[k] = atan_arith(t[k]);
+    for (int k = 0; k < m; ++k) q[k] = std::log(q[k]);
+    // psi = -ln(rho / F) / n; beyond 40 the conformal latitude is the pole
+    // to the last bit. Then sinh psi from expm1, without cancellation.
+    for (int k = 0; k < m; ++k) {
+      const double psi = -q[k] / n;
+      q[k] = psi > 40 ? 40.0 : psi < -40 ? -40.0 : psi;
     }
-    const double psi = -std::log(rho / F) / n;
-    out[i].y = geodetic_from_isometric(phi_chi, psi);
-    out[i].x = wrap_pi(lon0 + lam);
+    for (int k = 0; k < m; ++k) X[k] = std::expm1(std::fabs(q[k]));
+    for (int k = 0; k < m; ++k) {
+      const double u = X[k];
+      X[k] = std::copysign(0.5 * (u + u / (u + 1)), q[k]);  // sinh psi = tan chi
+    }
+    for (int k = 0; k < m; ++k) q[k] = atan_arith(X[k]);  // chi
+    for (int k = 0; k < m; ++k) {
+      // sin 2chi and cos 2chi from tan chi
+      const double tc = X[k], w = 1 / (1 + tc * tc);
+      q[k] += clenshaw_sin(phi_chi, 2 * tc * w, (1 - tc * tc) * w);
+      t[k] = (off[k] + (t[k] + off_lo[k])) / n;  // lambda
+    }
+    for (int k = 0; k < m; ++k) {
+      point_rec& o = out[b0 + k];
+      if (kind[k] == 0) {
+        if (std::fabs(t[k]) <= kPi + 1e-12) {
+          o.x = wrap_pi(lon0 + t[k]);
+          o.y = q[k];
+        } else {  // outside the sector the cone covers
+          fail_point(o);
+          *status = CG_E_PROJ_DOMAIN;
+        }
+      } else if (kind[k] == 1) {
+        const qor_status s = lam_i_point(phi_chi, lon0, F, n, rho0, in[b0 + k], o);
+        if (!qor_ok(s)) *status = s;
+      } else {
+        fail_point(o);
+        *status = CG_E_PROJ_DOMAIN;
+      }
+    }
   }
 }
 
 void CGlam_s(double ecc, double srf, double F, double n, std::int32_t count, const point_rec* in,
              point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const double sgn = n > 0 ? 1.0 : -1.0;
   const bool polar = std::fabs(std::fabs(n) - 1) < 1e-15;

@@ -110,6 +110,7 @@ void CGlam_az_eq_f(double ecc, double lon0, double /*lat0*/, double /*ecc_sq*/, 
                    double c320, double c328, double /*c336*/, double c344, double c352,
                    double c368, double c376, double /*c360*/, std::int32_t count,
                    const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const Laea c{ecc, c320, c328, c344, c352, c368, c376};
   for (std::int32_t i = 0; i < count; ++i) {
@@ -129,6 +130,7 @@ void CGlam_az_eq_i(double ecc, double lon0, double /*lat0*/, double /*ecc_sq*/, 
                    double c328, double c344, double c352, double c368, double c376,
                    double /*c360*/, std::int32_t count, const point_rec* in, point_rec* out,
                    qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const double qp = c320, Rq = c328, D = c344, p = c352, sb1 = c368, cb1 = c376;
   for (std::int32_t i = 0; i < count; ++i) {
@@ -166,6 +168,7 @@ void CGlam_az_eq_i(double ecc, double lon0, double /*lat0*/, double /*ecc_sq*/, 
 void CGlam_az_eq_s(double lon0, double lat0, double ecc, double ecc_sq, double /*c320*/,
                    double srf, double /*c368*/, double /*c376*/, std::int32_t count,
                    const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const Laea c = laea_from(ecc, lat0);
   auto fwd = [&c](double phi, double lam, double& x, double& y) {

@@ -37,6 +37,7 @@ void CGmerc_c(double ecc, double lat0, double* c400, qor_status* status) {
 
 void CGmerc_f(double ecc, double lon0, double c400, std::int32_t count, const point_rec* in,
               point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   for (std::int32_t i = 0; i < count; ++i) {
     const double phi = in[i].y, lam = wrap_pi(in[i].x - lon0);
@@ -52,6 +53,7 @@ void CGmerc_f(double ecc, double lon0, double c400, std::int32_t count, const po
 
 void CGmerc_i(double ecc, double lon0, double c400, std::int32_t count, const point_rec* in,
               point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const Series phi_chi = series_at(kPhiMinusChi, third_flattening(ecc));
   for (std::int32_t i = 0; i < count; ++i) {
@@ -68,6 +70,7 @@ void CGmerc_i(double ecc, double lon0, double c400, std::int32_t count, const po
 
 void CGmerc_s(double ecc, double srf, std::int32_t count, const point_rec* in, point_rec* out,
               qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   for (std::int32_t i = 0; i < count; ++i) {
     const double phi = in[i].y;

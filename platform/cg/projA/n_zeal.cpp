@@ -97,6 +97,7 @@ void CGn_zeal_c(double /*ecc*/, double /*lat0*/, double* k, qor_status* status) 
 
 void CGn_zeal_f(double /*ecc*/, double lon0, double lat0, double k, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   for (std::int32_t i = 0; i < count; ++i) {
     double x, y;
@@ -112,6 +113,7 @@ void CGn_zeal_f(double /*ecc*/, double lon0, double lat0, double k, std::int32_t
 
 void CGn_zeal_i(double /*ecc*/, double lon0, double lat0, double k, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   for (std::int32_t i = 0; i < count; ++i) {
     const double zr = in[i].y, zi = in[i].x;
@@ -156,6 +158,7 @@ void CGn_zeal_i(double /*ecc*/, double lon0, double lat0, double k, std::int32_t
 
 void CGn_zeal_s(double ecc, double lon0, double lat0, double k, double srf, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const double e2 = ecc * ecc;
   for (std::int32_t i = 0; i < count; ++i) {

@@ -128,6 +128,7 @@ void CGo_merc_c(std::int16_t variant, double ecc, double lon1, double lat1, doub
 void CGo_merc_f(double ecc, double c408, double c400, double c328, double c416, double c392,
                 double c384, std::int32_t count, const point_rec* in, point_rec* out,
                 qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const Hom h = hom_from(ecc, c408, c400, c328, c416, c392, c384);
   for (std::int32_t i = 0; i < count; ++i) {
@@ -146,6 +147,7 @@ void CGo_merc_f(double ecc, double c408, double c400, double c328, double c416, 
 void CGo_merc_i(double ecc, double c408, double c400, double c328, double c416, double c392,
                 double c384, std::int32_t count, const point_rec* in, point_rec* out,
                 qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const Hom h = hom_from(ecc, c408, c400, c328, c416, c392, c384);
   const Series phi_chi = series_at(kPhiMinusChi, third_flattening(ecc));
@@ -182,6 +184,7 @@ void CGo_merc_i(double ecc, double c408, double c400, double c328, double c416, 
 void CGo_merc_s(double ecc, double srf, double c408, double c400, double c328, double c416,
                 double c392, double c384, std::int32_t count, const point_rec* in,
                 point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const Hom h = hom_from(ecc, c408, c400, c328, c416, c392, c384);
   auto fwd = [&h](double phi, double lon, double& x, double& y) {

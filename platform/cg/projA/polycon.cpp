@@ -48,6 +48,7 @@ void CGpolycon_c(double ecc, double lat0, double* c400) {
 
 void CGpolycon_f(double ecc, double lon0, double c400, std::int32_t count, const point_rec* in,
                  point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const Meridian m = meridian_coefs(ecc);
   const double e2 = ecc * ecc;
@@ -65,6 +66,7 @@ void CGpolycon_f(double ecc, double lon0, double c400, std::int32_t count, const
 
 void CGpolycon_i(double ecc, double lon0, double c400, std::int32_t count, const point_rec* in,
                  point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const Meridian m = meridian_coefs(ecc);
   const double e2 = ecc * ecc;
@@ -117,6 +119,7 @@ void CGpolycon_i(double ecc, double lon0, double c400, std::int32_t count, const
 
 void CGpolycon_s(double ecc, double lon0, double srf, std::int32_t count, const point_rec* in,
                  point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const Meridian m = meridian_coefs(ecc);
   const double e2 = ecc * ecc;

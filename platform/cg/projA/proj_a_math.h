@@ -150,6 +150,7 @@ inline void rotate_small(double s, double c, double d, double& so, double& co) {
 
 
 using cgpt::sincos_half_pi;
+using cgpt::atan_arith;
 
 // Conformal latitude from geodetic sin, cos: writes sin chi, cos chi.
 inline void conformal_from_geodetic(const Series& chi_phi, double sphi, double cphi,

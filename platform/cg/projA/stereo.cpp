@@ -79,6 +79,7 @@ void CGstereo_c(double ecc, double lat0, double* c344, double* c400, double* c35
 
 void CGstereo_f(double ecc, double lon0, double /*lat0*/, double c344, double c400, double c352,
                 std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const Series chi_phi = series_at(kChiMinusPhi, third_flattening(ecc));
   const double s1 = std::sin(c400), c1 = std::cos(c400);
@@ -119,6 +120,7 @@ void CGstereo_f(double ecc, double lon0, double /*lat0*/, double c344, double c4
 
 void CGstereo_i(double ecc, double lon0, double /*lat0*/, double c344, double c400, double c352,
                 std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const Series phi_chi = series_at(kPhiMinusChi, third_flattening(ecc));
   const double s1 = std::sin(c400), c1 = std::cos(c400);
@@ -154,6 +156,7 @@ void CGstereo_i(double ecc, double lon0, double /*lat0*/, double c344, double c4
 void CGstereo_s(double ecc, double srf, double lon0, double /*lat0*/, double c344, double c400,
                 double c352, std::int32_t count, const point_rec* in, point_rec* out,
                 qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const Series chi_phi = series_at(kChiMinusPhi, third_flattening(ecc));
   const double s1 = std::sin(c400), c1 = std::cos(c400);

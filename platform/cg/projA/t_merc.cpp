@@ -7,9 +7,9 @@
  *  zeta = zeta' + sum alpha_j sin 2j zeta' (complex), and back with beta_j.
  *  The conformal latitude comes from its own sixth-order series in n, and
  *  sin and cos of |x| <= 90 deg from their Taylor series in plain
- *  arithmetic, so that the point loops vectorise; a forward point costs one
- *  atan and one log of the mathematics library, an inverse point two atan
- *  and one exp.
+ *  arithmetic, so that the point loops vectorise; atan is the vectorising
+ *  one of point_loop.h. A forward point costs one log of the mathematics
+ *  library, an inverse point one exp.
  *  Deviations: the inverse receives the footpoint coefficients of the older
  *  series (c1, c2, c3) and ignores them; its series coefficients come from
  *  ecc at each call. Longitudes further than 60 deg from the central
@@ -104,6 +104,7 @@ void CGt_merc_c(double ecc, double /*lon0*/, double lat0, double* c344, double* 
 CG_POINT_LOOP void CGt_merc_f(double ecc, double lon0, double c344, double c352, double /*c360*/,
                 double /*c384*/, double /*c392*/, double c400, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   (void)ecc;
   if (bad_args(count, in, out, status)) return;
   const TmSeries t = tm_series(c352);
@@ -136,7 +137,7 @@ CG_POINT_LOOP void CGt_merc_f(double ecc, double lon0, double c344, double c352,
       cc[k] = cchi * cl[k];
       rq[k] = q;
     }
-    for (int k = 0; k < m; ++k) xi[k] = std::atan(sc[k] / cc[k]);  // cc >= 0; +-inf at a pole
+    for (int k = 0; k < m; ++k) xi[k] = atan_arith(sc[k] / cc[k]);  // cc >= 0; +-inf at a pole
     for (int k = 0; k < m; ++k) eta[k] = 0.5 * std::log((1 + rq[k]) / (1 - rq[k]));
     for (int k = 0; k < m; ++k) {
       const double q = rq[k], d = (1 - q) * (1 + q);
@@ -160,6 +161,7 @@ CG_POINT_LOOP void CGt_merc_f(double ecc, double lon0, double c344, double c352,
 CG_POINT_LOOP void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c344, double c400,
                 double /*c1*/, double /*c2*/, double /*c3*/, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status);
   if (bad_args(count, in, out, status)) return;
   const double n = third_flattening(ecc);
   const Series beta = series_at(kKruegerBeta, n);
@@ -203,8 +205,8 @@ CG_POINT_LOOP void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c
       // cos xi' > 0 and cos chi >= 0 within 60 deg of the central meridian
       // 0/0 at a pole, where sinh eta' = 0: the longitude is then 0
       const double t = a1[k] / (a2[k] + (a1[k] == 0 ? 1.0 : 0.0));
-      a1[k] = std::atan(t);
-      a2[k] = std::atan(a3[k] / a4[k]);
+      a1[k] = atan_arith(t);
+      a2[k] = atan_arith(a3[k] / a4[k]);
     }
     for (int k = 0; k < m; ++k) {
       const double s = a3[k], c = a4[k];
@@ -224,6 +226,7 @@ CG_POINT_LOOP void CGt_merc_i(double ecc, double lon0, double /*lat0*/, double c
 
 void CGt_merc_s(double ecc, double srf, double lon0, std::int32_t count, const point_rec* in,
                 point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_PROJ_DOMAIN, status, true);
   if (bad_args(count, in, out, status)) return;
   const double n = third_flattening(ecc), e2 = ecc * ecc;
   const TmSeries t = tm_series(n);

@@ -40,6 +40,7 @@ void CGbonne_c(double ecc, double* lat0, double* ecc_sq, double* c320, double* c
 void CGbonne_f(double lon0, double /*lat0*/, double /*ecc*/, double ecc_sq, double c320,
                double c328, std::int32_t count, const point_rec* in, point_rec* out,
                qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   const meridian m = make_meridian(ecc_sq);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     if (!lat_ok(p.y)) return CG_E_OUTSIDE_DOMAIN;
@@ -60,6 +61,7 @@ void CGbonne_f(double lon0, double /*lat0*/, double /*ecc*/, double ecc_sq, doub
 void CGbonne_i(double lon0, double lat0, double /*ecc*/, double ecc_sq, double c320,
                double c328, std::int32_t count, const point_rec* in, point_rec* out,
                qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   const meridian m = make_meridian(ecc_sq);
   const double sg = lat0 >= 0 ? 1.0 : -1.0;
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
@@ -84,6 +86,7 @@ void CGbonne_i(double lon0, double lat0, double /*ecc*/, double ecc_sq, double c
 
 void CGbonne_s(double srf, double /*lat0*/, double lon0, double ecc_sq, double c328,
                std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   const meridian m = make_meridian(ecc_sq);
   for_scales(count, in, out, status, [&](const point_rec& p, point_rec& r) {
     const double rho = c328 - arc(m, p.y);

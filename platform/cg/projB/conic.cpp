@@ -75,6 +75,7 @@ void CGconic_c(double ecc, double lat0, double stp1, double stp2, double* n, dou
 void CGconic_f(double lon0, double n, double G, double rho0, double b0, double f1, double f2,
                double f3, double f4, std::int32_t count, const point_rec* in, point_rec* out,
                qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   const meridian m = series(b0, f1, f2, f3, f4);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     if (!lat_ok(p.y)) return CG_E_OUTSIDE_DOMAIN;
@@ -89,6 +90,7 @@ void CGconic_f(double lon0, double n, double G, double rho0, double b0, double f
 void CGconic_i(double lon0, double n, double G, double rho0, double b0, double i1, double i2,
                double i3, double i4, std::int32_t count, const point_rec* in, point_rec* out,
                qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   meridian m{};
   m.b0 = b0;
   m.i[0] = i1;
@@ -114,6 +116,7 @@ void CGconic_i(double lon0, double n, double G, double rho0, double b0, double i
 void CGconic_s(double ecc, double srf, double n, double G, double b0, double f1, double f2,
                double f3, double f4, std::int32_t count, const point_rec* in, point_rec* out,
                qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   const meridian m = series(b0, f1, f2, f3, f4);
   const double e2 = ecc * ecc;
   for_scales(count, in, out, status, [&](const point_rec& p, point_rec& r) {

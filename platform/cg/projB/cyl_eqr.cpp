@@ -32,6 +32,7 @@ void CGcyl_eqr_c(double stp, double* cos_stp, qor_status* status) {
 
 void CGcyl_eqr_f(double lon0, double lat0, double cos_stp, std::int32_t count,
                  const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     if (!lat_ok(p.y)) return CG_E_OUTSIDE_DOMAIN;
     x = wrap_lon(p.x - lon0) * cos_stp;
@@ -42,6 +43,7 @@ void CGcyl_eqr_f(double lon0, double lat0, double cos_stp, std::int32_t count,
 
 void CGcyl_eqr_i(double lon0, double lat0, double cos_stp, std::int32_t count,
                  const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     if (!(cos_stp > 0)) return CG_E_BAD_PROJ_PARAM;
     const double dl = p.x / cos_stp;
@@ -55,6 +57,7 @@ void CGcyl_eqr_i(double lon0, double lat0, double cos_stp, std::int32_t count,
 
 void CGcyl_eqr_s(double srf, double cos_stp, std::int32_t count, const point_rec* in,
                  point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   for_scales(count, in, out, status, [&](const point_rec& p, point_rec& r) {
     // x = lon cos_stp, y = lat on the unit sphere.
     return scales_from_partials(cos_stp, 0, 0, 1, std::cos(p.y), 1, srf, r);

@@ -143,6 +143,7 @@ extern "C" {
 
 void CGgeneric_i(cg_point_fn forward, cs_rec* rec, point_rec start, std::int32_t count,
                  const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   if (status == nullptr) return;
   if (forward == nullptr) {
     *status = CG_E_BAD_ARGUMENT;
@@ -211,6 +212,8 @@ void CGget_jacobian(cg_point_fn fn, cs_rec* rec, double d1, double d2, double d3
       }
       for (int r = 0; r < 3; ++r) J[3 * r + j] = col[r];
     }
+    // A derivative that overflowed is no derivative.
+    for (int k = 0; k < 9 && ok; ++k) ok = std::isfinite(J[k]);
     if (!ok) {
       for (int k = 0; k < 9; ++k) J[k] = HUGE_VAL;
       if (qor_ok(st)) st = CG_E_CALLBACK_FAILED;
@@ -221,6 +224,7 @@ void CGget_jacobian(cg_point_fn fn, cs_rec* rec, double d1, double d2, double d3
 
 void CGJ_to_scales(double a, double ecc, std::int32_t count, const point_rec* in,
                    const double* jac, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   if (status == nullptr) return;
   if (count > 0 && jac == nullptr) {
     *status = CG_E_BAD_ARGUMENT;

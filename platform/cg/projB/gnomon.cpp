@@ -35,6 +35,7 @@ void CGgnomon_c(double lat0, double* sin_lat0, double* cos_lat0, qor_status* sta
 
 void CGgnomon_f(double lon0, double /*lat0*/, double sin_lat0, double cos_lat0,
                 std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     if (!lat_ok(p.y)) return CG_E_OUTSIDE_DOMAIN;
     const double dl = p.x - lon0;
@@ -49,6 +50,7 @@ void CGgnomon_f(double lon0, double /*lat0*/, double sin_lat0, double cos_lat0,
 
 void CGgnomon_i(double lon0, double /*lat0*/, double sin_lat0, double cos_lat0,
                 std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     const double rho = std::hypot(p.x, p.y);
     if (rho == 0) {
@@ -65,6 +67,7 @@ void CGgnomon_i(double lon0, double /*lat0*/, double sin_lat0, double cos_lat0,
 
 void CGgnomon_s(double lon0, double /*lat0*/, double srf, double sin_lat0, double cos_lat0,
                 std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   for_scales(count, in, out, status, [&](const point_rec& p, point_rec& r) {
     const double dl = p.x - lon0;
     const double sp = std::sin(p.y), cp = std::cos(p.y), cl = std::cos(dl), sl = std::sin(dl);

@@ -28,6 +28,7 @@ void CGmiller_cyl_c(double lat0, double* y0, qor_status* status) {
 
 void CGmiller_cyl_f(double lon0, double y0, std::int32_t count, const point_rec* in,
                     point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     if (!lat_ok(p.y)) return CG_E_OUTSIDE_DOMAIN;
     x = wrap_lon(p.x - lon0);
@@ -38,6 +39,7 @@ void CGmiller_cyl_f(double lon0, double y0, std::int32_t count, const point_rec*
 
 void CGmiller_cyl_i(double lon0, double y0, std::int32_t count, const point_rec* in,
                     point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     const double phi = 1.25 * std::atan(std::sinh(0.8 * (p.y + y0)));
     if (!lat_ok(phi) || std::fabs(p.y + y0) > miller_y(half_pi) * (1 + 1e-14) ||
@@ -51,6 +53,7 @@ void CGmiller_cyl_i(double lon0, double y0, std::int32_t count, const point_rec*
 
 void CGmiller_cyl_s(double srf, std::int32_t count, const point_rec* in, point_rec* out,
                     qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   for_scales(count, in, out, status, [&](const point_rec& p, point_rec& r) {
     // dy/dlat = sec(0.8 lat)
     return scales_from_partials(1, 0, 0, 1 / std::cos(0.8 * p.y), std::cos(p.y), 1, srf, r);

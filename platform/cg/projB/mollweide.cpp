@@ -54,6 +54,7 @@ void CGmollweide_c(double lat0, double* y0, qor_status* status) {
 
 void CGmollweide_f(double lon0, double y0, std::int32_t count, const point_rec* in,
                    point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     if (!lat_ok(p.y)) return CG_E_OUTSIDE_DOMAIN;
     double st = 0, ct = 0;
@@ -66,6 +67,7 @@ void CGmollweide_f(double lon0, double y0, std::int32_t count, const point_rec* 
 
 void CGmollweide_i(double lon0, double y0, std::int32_t count, const point_rec* in,
                    point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     const double v = std::fabs(p.y + y0) / sqrt2;  // |sin t|
     if (v > 1 + 1e-15) return CG_E_OUTSIDE_DOMAIN;

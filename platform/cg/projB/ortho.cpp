@@ -50,6 +50,7 @@ void CGortho_c(double ecc, double /*lon0*/, double lat0, double* c320, double* c
 void CGortho_f(double /*a*/, double ecc, double lon0, double /*lat0*/, double c320, double c328,
                double /*c336*/, double* c352, std::int32_t count, const point_rec* in,
                point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   const double e2 = ecc * ecc;
   const double z0 = c352 != nullptr ? *c352 : 0.0;  // e^2 nu0 sin lat0
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
@@ -67,6 +68,7 @@ void CGortho_f(double /*a*/, double ecc, double lon0, double /*lat0*/, double c3
 void CGortho_i(double /*a*/, double ecc, double lon0, double /*lat0*/, double c320, double c328,
                double c336, double* c352, std::int32_t count, const point_rec* in,
                point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   const double e2 = ecc * ecc, q = 1 / (1 - e2);
   // Origin, geocentric over a, in the frame of the central meridian.
   const double x0 = c336 * c328, z0 = c336 * (1 - e2) * c320;
@@ -89,6 +91,7 @@ void CGortho_i(double /*a*/, double ecc, double lon0, double /*lat0*/, double c3
 
 void CGortho_s(double lon0, double lat0, double srf, std::int32_t count, const point_rec* in,
                point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   const double s0 = std::sin(lat0), c0 = std::cos(lat0);
   for_scales(count, in, out, status, [&](const point_rec& p, point_rec& r) {
     const double dl = p.x - lon0;

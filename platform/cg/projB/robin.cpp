@@ -56,6 +56,7 @@ double CGrobin_cseval(double x, const double* nodes, const double* table, std::i
 void CGrobin_f(const double* nodes, const double* y_table, const double* x_table, double lon0,
                double y0, std::int32_t count, const point_rec* in, point_rec* out,
                qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   if (status != nullptr && (nodes == nullptr || y_table == nullptr || x_table == nullptr)) {
     *status = CG_E_BAD_ARGUMENT;
     return;
@@ -74,6 +75,7 @@ void CGrobin_f(const double* nodes, const double* y_table, const double* x_table
 void CGrobin_i(const double* nodes, const double* y_table, const double* x_table, double lon0,
                double y0, std::int32_t count, const point_rec* in, point_rec* out,
                qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   if (status != nullptr && (nodes == nullptr || y_table == nullptr || x_table == nullptr)) {
     *status = CG_E_BAD_ARGUMENT;
     return;
@@ -109,6 +111,7 @@ void CGrobin_i(const double* nodes, const double* y_table, const double* x_table
 void CGrobin_s(const double* nodes, const double* y_table, const double* x_table, double lon0,
                double R, double a, double ecc, double srf, std::int32_t count, const point_rec* in,
                point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   if (status != nullptr && (nodes == nullptr || y_table == nullptr || x_table == nullptr)) {
     *status = CG_E_BAD_ARGUMENT;
     return;

@@ -105,6 +105,7 @@ void CGrso_c(double ecc, double lon0, double lat0, double az, double* c384, doub
 
 void CGrso_f(double c400, double az, double c384, double c392, double c416, double ecc,
              std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   rso_k k{};
   const bool good = derive(ecc, az, c384, c392, c416, c400, k);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
@@ -126,6 +127,7 @@ void CGrso_f(double c400, double az, double c384, double c392, double c416, doub
 
 void CGrso_i(double c400, double az, double c384, double c392, double c416, double ecc,
              std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   rso_k k{};
   const bool good = derive(ecc, az, c384, c392, c416, c400, k);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
@@ -161,6 +163,7 @@ void CGrso_i(double c400, double az, double c384, double c392, double c416, doub
 void CGrso_s(double ecc, double srf, double /*lat0*/, double /*lon0*/, double az, double c400,
              double c384, double c392, double c416, std::int32_t count, const point_rec* in,
              point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   rso_k k{};
   const bool good = derive(ecc, az, c384, c392, c416, c400, k);
   const double e2 = ecc * ecc;

@@ -32,6 +32,7 @@ void CGsinusoidal_c(double ecc, double lat0, double* ecc_sq, double* m0, qor_sta
 
 void CGsinusoidal_f(double lon0, double /*lat0*/, double /*ecc*/, double ecc_sq, double m0,
                     std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   const meridian m = make_meridian(ecc_sq);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     if (!lat_ok(p.y)) return CG_E_OUTSIDE_DOMAIN;
@@ -43,6 +44,7 @@ void CGsinusoidal_f(double lon0, double /*lat0*/, double /*ecc*/, double ecc_sq,
 
 void CGsinusoidal_i(double lon0, double /*lat0*/, double /*ecc*/, double ecc_sq, double m0,
                     std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   const meridian m = make_meridian(ecc_sq);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     const double arcv = p.y + m0;
@@ -64,6 +66,7 @@ void CGsinusoidal_i(double lon0, double /*lat0*/, double /*ecc*/, double ecc_sq,
 
 void CGsinusoidal_s(double srf, double lon0, double /*ecc_sq*/, std::int32_t count,
                     const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   for_scales(count, in, out, status, [&](const point_rec& p, point_rec& r) {
     const double dl = wrap_lon(p.x - lon0), sp = std::sin(p.y);
     r = {srf, srf * std::sqrt(1 + dl * dl * sp * sp), srf * srf};

@@ -101,6 +101,7 @@ void CGvdg_c(double lat0, double* y0) {
 
 void CGvdg_f(double lon0, double y0, std::int32_t count, const point_rec* in, point_rec* out,
              qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     if (!lat_ok(p.y)) return CG_E_OUTSIDE_DOMAIN;
     vdg_xy(wrap_lon(p.x - lon0), std::clamp(p.y, -half_pi, half_pi), x, y);
@@ -111,6 +112,7 @@ void CGvdg_f(double lon0, double y0, std::int32_t count, const point_rec* in, po
 
 void CGvdg_i(double lon0, double y0, std::int32_t count, const point_rec* in, point_rec* out,
              qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status);
   for_points(count, in, out, status, [&](const point_rec& p, double& x, double& y) {
     const double px = p.x, py = p.y + y0;
     if (std::hypot(px, py) > pi * (1 + 1e-14)) return CG_E_OUTSIDE_DOMAIN;
@@ -147,6 +149,7 @@ void CGvdg_i(double lon0, double y0, std::int32_t count, const point_rec* in, po
 
 void CGvdg_s(double srf, double lon0, std::int32_t count, const point_rec* in, point_rec* out,
              qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_OUTSIDE_DOMAIN, status, true);
   for_scales(count, in, out, status, [&](const point_rec& p, point_rec& r) {
     const double dl = wrap_lon(p.x - lon0), phi = p.y;
     constexpr double h0 = 1e-3;

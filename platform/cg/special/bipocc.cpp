@@ -329,6 +329,7 @@ void CGbipocc_f(double lonA, double latA, double lonB, double latB, double c1040
                 double c1056, double c1032, double /*stp1*/, double /*stp2*/, double c1080,
                 double c1088, double pole_dist, double c1072, std::int32_t count,
                 const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   bip m;
   if (!make_model(lonA, latA, lonB, latB, c1032, c1072, c1040, c1056, c1080, c1088, m) ||
@@ -344,6 +345,7 @@ void CGbipocc_i(double lonA, double latA, double lonB, double latB, double c1040
                 double c1056, double c1032, double c1080, double c1088, double pole_dist,
                 double c1072, double lon0, std::int32_t count, const point_rec* in,
                 point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   bip m;
   if (!make_model(lonA, latA, lonB, latB, c1032, c1072, c1040, c1056, c1080, c1088, m) ||
@@ -358,6 +360,7 @@ void CGbipocc_i(double lonA, double latA, double lonB, double latB, double c1040
 void CGbipocc_s(double /*lon0*/, double /*lat0*/, double srf, double lonA, double latA,
                 double lonB, double latB, double c1032, double c1072, double c1040,
                 std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status, true);
   if (!status) return;
   bip m;
   // The rotation and rho_c do not change the scale: placeholders.

@@ -162,6 +162,7 @@ extern "C" {
 void CGchamtri_f(double /*ecc*/, const double* points, const double* /*A*/, const double* /*B*/,
                  const double* c1112, std::int32_t count, const point_rec* in, point_rec* out,
                  qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   if (!points || !c1112) {
     *status = CG_E_BAD_ARGUMENT;

@@ -218,6 +218,7 @@ void CGIMWmodPoly_c(double ecc, double lon0, double lat0, double* c368, double* 
 void CGIMWmodPoly_f(double ecc, double lon0, double /*lat0*/, double c368, double c376,
                     double c312, double c392, double c400, double c408, double c416,
                     std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   if (!sane(ecc, lon0, c368, c376, c312, c392, c400, c408) || !std::isfinite(c416)) {
     *status = CG_E_SPECIAL_PARAMS;
@@ -230,6 +231,7 @@ void CGIMWmodPoly_f(double ecc, double lon0, double /*lat0*/, double c368, doubl
 void CGIMWmodPoly_i(double ecc, double lon0, double /*lat0*/, double c368, double c376,
                     double c312, double c392, double c400, double c408, double c416,
                     std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   if (!sane(ecc, lon0, c368, c376, c312, c392, c400, c408) || !std::isfinite(c416)) {
     *status = CG_E_SPECIAL_PARAMS;

@@ -153,6 +153,7 @@ void CGlaborde_f(double ecc, double lon0, double c368, double c376, double c344,
                  double /*c360*/, double /*c384*/, double /*c392*/, double c400, double c312,
                  double c320, std::int32_t count, const point_rec* in, point_rec* out,
                  qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   const lab m{ecc, c368, c376, c344, c400, lon0, cplx(c312, c320)};
   if (!sane(m)) {
@@ -166,6 +167,7 @@ void CGlaborde_i(double ecc, double lon0, double /*c416*/, double c368, double c
                  double c400, double, double, double, std::int16_t, double c312, double c320,
                  double, double, std::int32_t count, const point_rec* in, point_rec* out,
                  qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   const lab m{ecc, c368, c376, c344, c400, lon0, cplx(c312, c320)};
   if (!sane(m)) {
@@ -179,6 +181,7 @@ void CGlaborde_s(double ecc, double lon0, double c368, double c376, double R_by_
                  double /*c352*/, double /*c360*/, double /*c384*/, double /*c392*/, double c400,
                  double c312, double c320, double srf, std::int32_t count, const point_rec* in,
                  point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status, true);
   if (!status) return;
   const lab m{ecc, c368, c376, c344, c400, lon0, cplx(c312, c320)};
   if (!sane(m) || !(R_by_a > 0) || !(srf > 0)) {

@@ -113,6 +113,7 @@ void CGlsr_c(std::int16_t in_type, double a, double ecc, double lon0, double lat
 
 void CGlsr_f(double a, double ecc, double c1120, double c1128, double c1136, const double* c1048,
              std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status, true);
   if (!status) return;
   if (!c1048 || !valid_shape(a, ecc)) {
     *status = c1048 ? CG_E_SPECIAL_PARAMS : CG_E_BAD_ARGUMENT;
@@ -133,6 +134,7 @@ void CGlsr_f(double a, double ecc, double c1120, double c1128, double c1136, con
 
 void CGlsr_i(double a, double ecc, double c1120, double c1128, double c1136, const double* c1048,
              std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status, true);
   if (!status) return;
   if (!c1048 || !valid_shape(a, ecc)) {
     *status = c1048 ? CG_E_SPECIAL_PARAMS : CG_E_BAD_ARGUMENT;
@@ -151,6 +153,7 @@ void CGlsr_i(double a, double ecc, double c1120, double c1128, double c1136, con
 
 void CGllh_to_lsr(double a, double ecc, double srf, double lonO, double latO, double hO,
                   std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status, true);
   if (!status) return;
   if (!valid_shape(a, ecc) || !valid_geo(lonO, latO, hO) || !std::isfinite(srf) || !(srf > 0)) {
     *status = CG_E_SPECIAL_PARAMS;
@@ -170,6 +173,7 @@ void CGllh_to_lsr(double a, double ecc, double srf, double lonO, double latO, do
 
 void CGlsr_to_llh(double a, double ecc, double srf, double lonO, double latO, double hO,
                   std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status, true);
   if (!status) return;
   if (!valid_shape(a, ecc) || !valid_geo(lonO, latO, hO) || !std::isfinite(srf) || !(srf > 0)) {
     *status = CG_E_SPECIAL_PARAMS;

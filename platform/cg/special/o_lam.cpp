@@ -230,6 +230,7 @@ void CGkrovak_c(double ecc, double lon0, double lat0, double dstp1, double dstp2
 void CGo_lam_f(double ecc, double lon0, double c1024, double c352, double c344, double c360,
                double c1032, double c1040, double /*az*/, double c416, double c384, double /*c392*/,
                std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   const olam o = from_constants(ecc, lon0, c1024, c352, c344, c360, c1032, c1040, c416, c384);
   if (status && !o.fr.ok) {
     *status = CG_E_SPECIAL_PARAMS;
@@ -241,6 +242,7 @@ void CGo_lam_f(double ecc, double lon0, double c1024, double c352, double c344, 
 void CGo_lam_i(double ecc, double lon0, double c1024, double c352, double c344, double c360,
                double c1032, double c1040, double /*az*/, double c416, double c384, double /*c392*/,
                std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   const olam o = from_constants(ecc, lon0, c1024, c352, c344, c360, c1032, c1040, c416, c384);
   if (status && !o.fr.ok) {
     *status = CG_E_SPECIAL_PARAMS;

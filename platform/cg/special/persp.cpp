@@ -167,6 +167,7 @@ void CGpersp_c(double a, double ecc, double lat0, double hpp, double foc, double
 void CGpersp_f(double a, double ecc, double lon0, double lat0, double /*hpp*/, double foc,
                double /*c344*/, double c352, double az_up_tilt, double tilt, double swing,
                std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   camera c;
   if (!make_camera(a, ecc, lon0, lat0, foc, c352, tilt, swing, az_up_tilt, c)) {
@@ -179,6 +180,7 @@ void CGpersp_f(double a, double ecc, double lon0, double lat0, double /*hpp*/, d
 void CGpersp_i(double a, double ecc, double lon0, double lat0, double /*hpp*/, double foc,
                double /*c344*/, double c352, double az_up_tilt, double tilt, double swing,
                std::int32_t count, const point_rec* in, point_rec* out, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   camera c;
   if (!make_camera(a, ecc, lon0, lat0, foc, c352, tilt, swing, az_up_tilt, c)) {

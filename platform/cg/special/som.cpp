@@ -262,6 +262,7 @@ void CGsom_f(std::int16_t orbit_offset, std::int16_t som_hemi, std::int16_t four
              const double*, double, double, double, double, double, double, double, double,
              std::int32_t count, const point_rec* in, point_rec* out,
              std::int16_t /*som_orbit_given*/, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   if (!t1 || !t2) {
     *status = CG_E_BAD_ARGUMENT;
@@ -284,6 +285,7 @@ void CGsom_i(std::int16_t fourier, double lon0, double ecc, double incl, double 
              const double*, const double*, const double*, double, double, double, double,
              double, double, double, double, std::int32_t count, const point_rec* in,
              point_rec* out, std::int16_t /*som_orbit_given*/, qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   if (!t1 || !t2) {
     *status = CG_E_BAD_ARGUMENT;

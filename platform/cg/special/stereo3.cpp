@@ -55,6 +55,7 @@ void CGstereo3_c(double ecc, double lat0, double* c360, double* c384, double* c3
 void CGstereo3_f(double ecc, double lon0, double c360, double c384, double /*c392*/, double c344,
                  double c400, double c352, std::int32_t count, const point_rec* in, point_rec* out,
                  qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   const st3 m{{ecc, c360, c384}, lon0, c344, c400, c352};
   if (!sane(m)) {
@@ -83,6 +84,7 @@ void CGstereo3_f(double ecc, double lon0, double c360, double c384, double /*c39
 void CGstereo3_i(double ecc, double lon0, double c360, double c384, double c392, double c344,
                  double c400, double c352, std::int32_t count, const point_rec* in, point_rec* out,
                  qor_status* status) {
+  cg_finite_exit finite_exit(count, out, CG_E_SPECIAL_DOMAIN, status);
   if (!status) return;
   const st3 m{{ecc, c360, c384}, lon0, c344, c400, c352};
   if (!sane(m) || !std::isfinite(c392)) {

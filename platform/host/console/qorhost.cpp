@@ -90,8 +90,16 @@ bool callback(Session& s, const Writer& cb, std::vector<unsigned char>& answer) 
   }
 }
 
-qorhost::HostHooks hooks_of(Session& s) {
+qorhost::HostHooks hooks_of(Session& s, bool idle_given) {
   qorhost::HostHooks h;
+  if (idle_given)
+    h.idle = [&s] {
+      std::vector<unsigned char> a;
+      if (!callback(s, Writer(qorlink::CB_IDLE), a)) return INPUT_IDLE;
+      Reader in(a);
+      const int r = in.i32();
+      return in.failed() ? INPUT_IDLE : r;
+    };
   if (s.filter)
     h.filter = [&s](input_rec& rec, const std::string& text) {
       std::vector<unsigned char> a;
@@ -204,11 +212,11 @@ bool handle_request(Session& s, std::uint16_t op, Reader& in) {
       break;
     case qorlink::OP_WAIT_TOP_LEVEL_INPUT:
     case qorlink::OP_WAIT_COMMAND_INPUT: {
-      in.i32();  // idle hook given: no window input reaches this console
+      const bool idle_given = in.i32() != 0;  // form lines reach the program only then
       const bool top = op == qorlink::OP_WAIT_TOP_LEVEL_INPUT;
       input_rec rec{};
       char sender[16] = {};
-      auto h = hooks_of(s);
+      auto h = hooks_of(s, idle_given);
       const int r = s.input_ended ? qorhost::WAIT_END : core.wait(top, rec, sender, h);
       if (r == qorhost::WAIT_END) {
         end_program(s);
@@ -268,6 +276,16 @@ bool handle_request(Session& s, std::uint16_t op, Reader& in) {
         s.notify.insert(kind);
       else
         s.notify.erase(kind);
+      break;
+    }
+    case qorlink::OP_PEEK_WINDOW_MESSAGE: {
+      window_msg m{};
+      if (!core.peek_window_message(m, in.i32() != 0)) {
+        out.i32(0);
+        break;
+      }
+      out.i32(1).i32(m.action).i32(m.form).i32(m.gadget).i32(m.row).f64(m.value)
+          .text(std::string(m.text, ::strnlen(m.text, WINDOW_MSG_TEXT_MAX)));
       break;
     }
     case qorlink::OP_START_ELEMENT_SCAN: {

@@ -5,7 +5,8 @@
 // input lines.
 // Contracts: a table that loads has entries of at least one lower-case
 // word; what find_command leaves of a key-in is its end; a data point
-// line gives finite coordinates; every wait ends with an input kind the
+// line gives finite coordinates; a form line gives a known action, labels
+// that are not negative and a terminated text of its limit; every wait ends with an input kind the
 // program knows, a record whose length word fits the record, and ends at
 // the end of the lines.
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_util.h"
+#include "qor/window_msg.h"
 #include "platform/host/host_core.h"
 
 namespace {
@@ -72,6 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (l.kind == qorhost::InputLine::Point)
       QOR_FUZZ_REQUIRE(std::isfinite(l.xyz[0]) && std::isfinite(l.xyz[1]) && std::isfinite(l.xyz[2]),
                        "point line '%s'", line.c_str());
+    if (l.kind == qorhost::InputLine::Form)
+      QOR_FUZZ_REQUIRE(l.form.action >= WINDOW_MSG_FIELD && l.form.action <= WINDOW_MSG_FORMS &&
+                           l.form.form >= 0 && l.form.gadget >= 0 && l.form.row >= 0 &&
+                           std::isfinite(l.form.value) &&
+                           std::memchr(l.form.text, 0, sizeof l.form.text) != nullptr,
+                       "form line '%s'", line.c_str());
     if (l.kind == qorhost::InputLine::KeyIn) {
       std::string rest;
       if (qorhost::find_command(table, l.text, rest))
@@ -108,15 +116,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     };
   hooks.on_new_design = [] {};
+  // A program that pumps its window messages in the idle hook (every other
+  // wait has it when mode bit 4 is set).
+  int pumped = 0;
+  const auto idle = [&] {
+    window_msg m{};
+    while (core.peek_window_message(m, true)) ++pumped;
+    return INPUT_IDLE;
+  };
   for (int waits = 0; waits < 1000; ++waits) {
     input_rec rec{};
     char sender[16];
     const bool top = ((mode >> 2) + waits) % 2 == 0;
+    hooks.idle = nullptr;
+    if ((mode & 16) && waits % 2 == 0) hooks.idle = idle;
     const int r = core.wait(top, rec, sender, hooks);
     if (r == qorhost::WAIT_END) break;
     QOR_FUZZ_REQUIRE(r == INPUT_COMMAND || r == INPUT_DATA_POINT || r == INPUT_RESET ||
-                         r == INPUT_KEY_IN || r == INPUT_OTHER,
+                         r == INPUT_KEY_IN || r == INPUT_OTHER || (r == INPUT_IDLE && hooks.idle),
                      "wait answered %d", r);
+    window_msg left{};
+    QOR_FUZZ_REQUIRE(!core.peek_window_message(left, false), "a window message left after the hook");
     QOR_FUZZ_REQUIRE(std::memchr(sender, 0, sizeof sender) != nullptr, "sender not terminated");
     const int len = rec_get_i16(rec.bytes, INPUT_REC_LEN_OFFSET);
     QOR_FUZZ_REQUIRE(len >= 0 && len <= static_cast<int>(INPUT_REC_SIZE), "record length %d", len);
@@ -127,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     QOR_FUZZ_REQUIRE(next <= lines.size(), "read past the lines");
   }
+  QOR_FUZZ_REQUIRE(pumped <= static_cast<int>(lines.size()), "%d window messages", pumped);
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "platform/host/design_io.h"
 #include "platform/host/host.h"
 #include "platform/host/host_core.h"
+#include "platform/host/tests/kill_child.h"
 
 namespace {
 
@@ -466,6 +467,9 @@ TEST_F(DesignFile, AWriterEndedAtAnyCallLeavesTheOldOrTheNewDesign) {
         const bool finished = run_killed_at([&] { return c.op(path); }, k, kill_after);
         const auto now = design_of(read_file(path));
         EXPECT_TRUE(now == old_design || now == new_design);
+        // Each rewrite removes the new files of the rewrites ended before
+        // it: at most the last one's stays.
+        EXPECT_LE(strays(path), 1u);
         if (finished) {
           EXPECT_EQ(now, new_design);
           break;
@@ -473,7 +477,7 @@ TEST_F(DesignFile, AWriterEndedAtAnyCallLeavesTheOldOrTheNewDesign) {
         ASSERT_LT(k, 100);
       }
     }
-    remove_strays(path);  // new files of a rewrite that was cut off
+    remove_strays(path);
   }
 }
 
@@ -483,34 +487,18 @@ TEST_F(DesignFile, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewDesign) {
     if (std::string(c.source) == "header bytes") continue;  // a rewrite like "replace"
     const std::string path = copy(c.fixture);
     const Bytes before = read_file(path);
-    const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_EQ(c.op(path), HOST_ELEM_DONE);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-                          std::chrono::steady_clock::now() - t0).count();
+    const auto op = [&] { return c.op(path) == HOST_ELEM_DONE; };
+    bool done = false;
+    const long took = killtest::time_of(op, &done);
+    ASSERT_TRUE(done);
     const auto new_design = design_of(read_file(path));
     const auto old_design = design_of(before);
     int old_seen = 0, new_seen = 0;
     for (int run = 0; run < 60; ++run) {
       SCOPED_TRACE(std::string(c.source) + ", run " + std::to_string(run));
       write_file(path, before);
-      int ready[2];
-      ASSERT_EQ(::pipe(ready), 0);
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        ::close(ready[0]);
-        const char go = 1;
-        if (::write(ready[1], &go, 1) != 1) _exit(2);
-        _exit(c.op(path) == HOST_ELEM_DONE ? 0 : 1);
-      }
-      ::close(ready[1]);
-      char go = 0;
-      ASSERT_EQ(::read(ready[0], &go, 1), 1);
-      ::close(ready[0]);
       std::uniform_int_distribution<long> delay(0, took + took / 2 + 1);
-      std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
-      ::kill(pid, SIGKILL);
-      int status = 0;
-      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(killtest::run_killed_after(op, delay(rng)));
       const auto now = design_of(read_file(path));
       EXPECT_TRUE(now == old_design || now == new_design);
       old_seen += now == old_design;

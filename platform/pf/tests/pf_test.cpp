@@ -1,12 +1,15 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -374,6 +377,57 @@ TEST_F(PfTest, AFailedSaveLeavesTheOldFileIntact) {
     ASSERT_EQ(TAB7K3_PF_open(path_.c_str()), PF_S_SUCCESS);
     TAB7K3_PF_close(0);
   }
+}
+
+// A save killed between creating its new file and the rename leaves that
+// file behind (the old file stays whole); the next save, by any process,
+// removes it once its process is gone, and leaves every other file alone.
+ssize_t write_half_then_die(int fd, const void* buf, size_t n) {
+  (void)::write(fd, buf, n / 2);
+  ::kill(::getpid(), SIGKILL);
+  return -1;
+}
+
+TEST_F(PfTest, TheNextSaveRemovesTheNewFilesOfKilledSaves) {
+  make_file();
+  const std::string before = read_file(path_);
+  for (int k = 0; k < 3; ++k) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PFio().write = write_half_then_die;
+      if (TAB7K3_PF_open(path_.c_str()) != PF_S_SUCCESS) ::_exit(2);
+      TAB7K3_PF_delete_list("first");
+      TAB7K3_PF_close(1);
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  }
+  // Each killed save removed the one before it: the last one's is left.
+  EXPECT_EQ(read_file(path_), before);
+  EXPECT_EQ(dir_entries(dir_).size(), 2u) << "the file and the last killed save's new file";
+
+  // Not debris of a gone process: a running process's new file, names of
+  // another form, another file's new file.
+  const std::vector<std::string> kept = {
+      "named_cs.pf.tmp." + std::to_string(::getppid()) + ".0",
+      "named_cs.pf.tmp.x.1",
+      "named_cs.pf.tmp.12.",
+      "named_cs.pf.tmp.12.3.4",
+      "other.pf.tmp.999999999.0",
+  };
+  for (const auto& n : kept) write_file(dir_ + "/" + n, "x");
+  ASSERT_EQ(TAB7K3_PF_open(path_.c_str()), PF_S_SUCCESS);
+  TAB7K3_PF_delete_list("first");
+  ASSERT_EQ(TAB7K3_PF_close(1), PF_S_SUCCESS);
+  std::vector<std::string> left = dir_entries(dir_), expected = kept;
+  expected.push_back("named_cs.pf");
+  std::sort(left.begin(), left.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(read_file(path_).find("element\tfirst"), std::string::npos);
 }
 
 TEST_F(PfTest, ASymbolicLinkStaysALink) {

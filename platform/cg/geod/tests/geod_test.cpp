@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,32 @@ TEST(Geodesic, RefusesBadInput) {
   qor_status st = 0;
   CGgeodesic_dir({0, 0, 0}, std::nan(""), 10.0, kWgsA, kWgsE, nullptr, nullptr, &st);
   EXPECT_EQ(st, CG_E_BAD_ARGUMENT);
+}
+
+// Found by the non-finite property test: a latitude of 1e-300 gave a NaN
+// distance, and longitudes near the largest double an overflowing
+// difference. Such points are the equator and their reduced longitudes.
+TEST(GeodesicInverse, TinyLatitudesAndHugeLongitudes) {
+  constexpr double a = 6378137.0, ecc = 0.0818191910428158;
+  const struct {
+    point_rec p1, p2, same1, same2;
+  } cases[] = {
+      {{0, -1e-300, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}},
+      {{0, -1e-200, 0}, {1, 1e-310, 0}, {0, 0, 0}, {1, 0, 0}},
+      {{8e307, 0.3, 0}, {-9e307, -0.2, 0}, {std::remainder(8e307, 2 * std::numbers::pi), 0.3, 0},
+       {std::remainder(-9e307, 2 * std::numbers::pi), -0.2, 0}},
+  };
+  for (const auto& c : cases) {
+    double az1, az2, s, ref1, ref2, ref_s;
+    qor_status st = 0, ref_st = 0;
+    CGgeodesic_inv(c.p1, c.p2, a, ecc, &az1, &az2, &s, &st);
+    CGgeodesic_inv(c.same1, c.same2, a, ecc, &ref1, &ref2, &ref_s, &ref_st);
+    ASSERT_EQ(st, CG_S_SUCCESS);
+    ASSERT_EQ(ref_st, CG_S_SUCCESS);
+    EXPECT_NEAR(s, ref_s, 1e-6);
+    EXPECT_NEAR(az1, ref1, 1e-12);
+    EXPECT_NEAR(az2, ref2, 1e-12);
+  }
 }
 
 TEST(GeocentricForward, MatchesCct) {

@@ -1,0 +1,3 @@
+qorform 1 902 "Broken"
+1 button "Accept"
+2 knob "Volume"

@@ -1,0 +1,1 @@
+qorform 1 999 "Another label"
