@@ -16,6 +16,7 @@
 #include "model/dt_params.h"
 #include "platform/cg/cg_cat.h"
 #include "platform/host/tests/kill_child.h"
+#include "platform/msgfile/msgfile.h"
 #include "platform/pf/pf_doc.h"
 #include "qor/status_shell.h"
 #include "storage/dt_load.h"
@@ -286,6 +287,41 @@ TEST_F(NamedDefs, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   }
   EXPECT_GT(old_seen, 0);
   EXPECT_GT(new_seen, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every status of the named definitions and archives has a text that fits
+// a message field (the host refuses more than 60 characters), and so do
+// the titles and prompts of the commands.
+TEST(NamedMessages, EveryCodeHasATextThatFitsAField) {
+  const std::string cfg = std::string(QOR_TEST_QORDIR) + "/cfg/";
+  for (const char* f : {"qormsg.msg", "qorrc.msg"})
+    ASSERT_EQ(msgfile_open((cfg + f).c_str(), 0), MSGFILE_LOADED) << msgfile_last_error();
+  constexpr qor_status codes[] = {
+      QOR_E_NAMED_CS_OPEN,  QOR_E_NAMED_DT_OPEN,     QOR_E_NAMED_WU_OPEN,
+      QOR_E_NAMED_PU_OPEN,  QOR_E_NAMED_CS_CLOSE,    QOR_E_NAMED_DT_CLOSE,
+      QOR_E_NAMED_WU_CLOSE, QOR_E_NAMED_PU_CLOSE,    QOR_E_CREATE_ELEM,
+      QOR_E_COMMIT_REFUSED, QOR_E_ARCHIVE_OPEN,      QOR_E_ARCHIVE_READ_ONLY,
+      QOR_E_ARCHIVE_CLOSE,  QOR_E_NAME_LENGTH,       QOR_E_ARCHIVE_PATH_LONG,
+      QOR_E_ARCHIVE_IS_DESIGN, QOR_E_NOT_PUT_BACK,   QOR_E_NO_LIVE_DEFINITION,
+      QOR_T_DESC_CS,        QOR_T_DESC_DT,           QOR_T_DESC_WU,
+      QOR_T_DESC_PU,        QOR_T_SAVE_PRIMARY,      QOR_T_SAVE_SECONDARY,
+      QOR_T_SAVE_DT,        QOR_T_SAVE_WU,           QOR_T_SAVE_PU,
+      QOR_T_SAVE_ARCHIVE,   QOR_T_RECALL_PRIMARY,    QOR_T_RECALL_SECONDARY,
+      QOR_T_RECALL_DT,      QOR_T_RECALL_WU,         QOR_T_RECALL_PU,
+      QOR_T_RECALL_ARCHIVE, QOR_T_PROMPT_CS_NAME,    QOR_T_PROMPT_DT_NAME,
+      QOR_T_PROMPT_WU_NAME, QOR_T_PROMPT_PU_NAME,    QOR_T_PROMPT_ARCHIVE,
+  };
+  for (const qor_status c : codes) {
+    char text[MSGFILE_TEXT_MAX] = {};
+    EXPECT_TRUE(msgfile_check_code(text, c, 0, 0, 0, 0) & 1) << std::hex << c;
+    EXPECT_NE(text[0], '\0') << std::hex << c;
+    EXPECT_LE(std::strlen(text), 60u) << std::hex << c << ": " << text;
+  }
+  for (const char* f : {"qormsg.msg", "qorrc.msg"}) msgfile_close((cfg + f).c_str());
 }
 
 }  // namespace
