@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,11 +44,23 @@
 #include "model/projection_select.h"
 #include "model/som_params.h"
 #include "model/sphere_params.h"
+#include "model/uom.h"
 
 namespace engine_defs {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
+
+// The environment the definitions need, once per process: QORDIR at the
+// repository's installation folder and its units tables as the live ones.
+inline void init_environment() {
+  ::setenv("QORDIR", QOR_TEST_QORDIR, 1);
+  static uom_rec units{};
+  qor_status st = 0;
+  QORload_uom_tables_from((std::string(QOR_TEST_QORDIR) + "/cfg").c_str(), &units, &st);
+  QOR_FUZZ_REQUIRE(qor_ok(st), "units: %s", QORuom_load_error());
+  QORunits = &units;
+}
 
 // A record as the model starts one: GRS 1980, degrees and metres shown,
 // 1000 UORs per metre.

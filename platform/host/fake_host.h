@@ -50,6 +50,19 @@ void fake_host_class_mask(std::uint32_t& w0, std::uint32_t& w1);
 int fake_host_wake_mask();
 bool fake_host_input_enabled();
 
+// A file dialog the program asked for, and the answer it got.
+struct fake_host_dialog {
+  int kind;
+  std::string title, folder, ext;
+  std::vector<std::pair<std::string, std::string>> filters;
+  int x, y;
+  int status;
+  std::string name;
+};
+std::vector<fake_host_dialog> fake_host_dialogs();
+// Makes host_file_dialog answer status without showing a dialog (0: show them again).
+void fake_host_file_dialog_status(std::int16_t status);
+
 // Makes host_get_color_table answer status (0: the table again).
 void fake_host_color_table_status(std::int16_t status);
 
