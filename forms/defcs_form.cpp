@@ -136,22 +136,8 @@ void fill_ellipsoids(forms_form form, const cs_rec* cs, qor_status* status) {
   QORformat_cs_ellipsoid(cs, name, status);
   if (!qor_ok(*status)) return;
   forms_set_field_text(form, DEFCS_ELLIPSOID, 0, 0, name, 0);
-  std::int32_t count = 0;
-  QORcount_ellipsoids(&count, status);
+  QORfill_ellipsoid_list(form, DEFCS_ELLIPSOID, status);
   if (!qor_ok(*status)) return;
-  if (count > 0) {
-    auto rows = rows_of<ellip_row>(count);
-    if (!rows) {
-      *status = QOR_E_LIST_MEMORY;
-      return;
-    }
-    QORlist_ellipsoids(rows.get(), count, status);
-    if (!qor_ok(*status)) return;
-    std::int32_t row = 0;  // numbered without gaps: ellipsoid 0 is not offered
-    for (std::int32_t i = 0; i < count; ++i)
-      if (rows.get()[i].ellip_num != 0)
-        forms_set_list_text(form, DEFCS_ELLIPSOID, row++, 0, rows.get()[i].ellip_name, 0);
-  }
   qor_status sel = QOR_S_SUCCESS;
   QORselect_list_row(form, DEFCS_ELLIPSOID, name, &sel);
 }

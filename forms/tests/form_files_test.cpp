@@ -29,6 +29,8 @@ struct form_row {
 constexpr gadget_kind kButton = gadget_kind::button;
 constexpr gadget_kind kText = gadget_kind::text;
 constexpr gadget_kind kList = gadget_kind::list;
+constexpr gadget_kind kField = gadget_kind::field;
+constexpr gadget_kind kRadio = gadget_kind::radio;
 
 const std::vector<form_row>& forms() {
   static const std::vector<form_row> rows = {
@@ -37,6 +39,51 @@ const std::vector<form_row>& forms() {
        {{1, kButton}, {3, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText},
         {21, kList}, {22, kButton}, {24, kList}, {27, kList}, {18, kButton}, {28, kButton},
         {31, kButton}, {33, kButton}, {34, kButton}, {36, kButton}}},
+      {"defdt.frm",
+       300,
+       {{1, kButton}, {3, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText},
+        {13, kList}, {14, kButton}, {16, kField}}},
+      {"bw.frm",
+       301,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {16, kField},
+        {17, kField}, {18, kField}, {23, kField}, {24, kField}, {25, kField}, {27, kField}}},
+      {"mre.frm",
+       303,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {20, kField},
+        {11, kRadio}, {12, kRadio}}},
+      {"nadcon.frm",
+       302,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {11, kRadio},
+        {12, kRadio}}},
+      {"molstd.frm",
+       304,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {34, kList},
+        {16, kField}, {17, kField}, {18, kField}, {24, kField}, {25, kField}}},
+      {"cpx.frm",
+       305,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {20, kField},
+        {15, kRadio}, {16, kRadio}}},
+      {"2con.frm",
+       306,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {200, kRadio},
+        {201, kRadio}, {31, kList}, {39, kList}, {44, kField}, {56, kField}, {50, kField},
+        {59, kField}, {47, kField}, {53, kField}, {62, kField}, {65, kField}, {68, kField},
+        {71, kField}}},
+      {"2gen.frm",
+       307,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {200, kRadio},
+        {201, kRadio}, {31, kList}, {39, kList}, {44, kField}, {56, kField}, {50, kField},
+        {59, kField}, {47, kField}, {53, kField}, {62, kField}, {83, kField}, {86, kField},
+        {89, kField}, {65, kField}, {68, kField}, {71, kField}, {74, kField}, {77, kField},
+        {80, kField}}},
+      {"cadnat.frm",
+       308,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {14, kText},
+        {15, kText}, {16, kRadio}, {17, kRadio}}},
+      {"hpgn.frm",
+       309,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {11, kRadio},
+        {12, kRadio}}},
   };
   return rows;
 }
