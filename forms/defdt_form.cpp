@@ -10,20 +10,14 @@
 #include "forms/defdt_form.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "common/orv.h"
 #include "forms/dt_model_forms.h"
 #include "model/dt_params.h"
 #include "platform/cg/cg_cat.h"
 #include "qor/status_dt_forms.h"
 
 namespace {
-
-struct block_free {
-  void operator()(void* p) const { ORVfree(p); }
-};
 
 // Field 13 := the catalogue name of the model, its list refilled, its row
 // selected. The lookup's failure, QOR_E_LIST_MEMORY, or QOR_S_SUCCESS.
@@ -32,20 +26,8 @@ void fill_model(forms_form form, const dt_rec* dt, qor_status* status) {
   QORformat_dt_type(dt, name, status);
   if (!qor_ok(*status)) return;
   forms_set_field_text(form, DEFDT_MODEL, 0, 0, name, 0);
-  std::int32_t count = 0;
-  QORcount_dt_catalogue(&count, status);
+  QORfill_catalogue_list(form, DEFDT_MODEL, QORcount_dt_catalogue, QORlist_dt_catalogue, 0, status);
   if (!qor_ok(*status)) return;
-  if (count > 0) {
-    std::unique_ptr<char, block_free> names(
-        static_cast<char*>(ORVcalloc(static_cast<std::size_t>(count), CG_CAT_NAME_SIZE)));
-    if (!names) {
-      *status = QOR_E_LIST_MEMORY;
-      return;
-    }
-    QORlist_dt_catalogue(names.get(), count, status);
-    if (!qor_ok(*status)) return;
-    QORfill_list(form, DEFDT_MODEL, names.get(), CG_CAT_NAME_SIZE, count);
-  }
   qor_status sel = QOR_S_SUCCESS;
   QORselect_list_row(form, DEFDT_MODEL, name, &sel);
 }

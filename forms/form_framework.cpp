@@ -21,6 +21,7 @@
 
 #include "common/orv.h"
 #include "model/catalogues.h"
+#include "platform/cg/cg_cat.h"
 #include "model/coord_text.h"
 #include "services/services.h"
 
@@ -216,6 +217,24 @@ void QORfill_list(forms_form form, std::int32_t gadget, const char* names, std::
     const std::string row(name, ::strnlen(name, stride));
     forms_set_list_text(form, gadget, i, 0, row.c_str(), 0);
   }
+}
+
+void QORfill_catalogue_list(forms_form form, std::int32_t gadget,
+                            void (*count)(std::int32_t*, qor_status*),
+                            void (*list)(char*, std::int32_t, qor_status*),
+                            std::int32_t leave_out, qor_status* status) {
+  std::int32_t n = 0;
+  count(&n, status);
+  if (!qor_ok(*status) || n <= 0) return;
+  std::unique_ptr<char, void (*)(void*)> names(
+      static_cast<char*>(ORVcalloc(static_cast<std::size_t>(n), CG_CAT_NAME_SIZE)), ORVfree);
+  if (!names) {
+    *status = QOR_E_LIST_MEMORY;
+    return;
+  }
+  list(names.get(), n, status);
+  if (!qor_ok(*status)) return;
+  QORfill_list(form, gadget, names.get(), CG_CAT_NAME_SIZE, n - leave_out);
 }
 
 void QORfill_ellipsoid_list(forms_form form, std::int32_t gadget, qor_status* status) {

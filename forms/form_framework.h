@@ -115,6 +115,15 @@ qor_status QORedit_field(forms_form form, std::int32_t gadget,
 // NUL-terminated within its stride), one row at a time in block order.
 void QORfill_list(forms_form form, std::int32_t gadget, const char* names, std::size_t stride,
                   std::int32_t count);
+// A list filled from a catalogue of CG_CAT_NAME_SIZE-byte names: its count,
+// then its names into a block of that many (released after the fill), all
+// but the last leave_out of them written in catalogue order. The
+// catalogue's failure, QOR_E_LIST_MEMORY, or QOR_S_SUCCESS; an empty
+// catalogue gives an empty list.
+void QORfill_catalogue_list(forms_form form, std::int32_t gadget,
+                            void (*count)(std::int32_t* count, qor_status* status),
+                            void (*list)(char* names, std::int32_t room, qor_status* status),
+                            std::int32_t leave_out, qor_status* status);
 // The list of gadget := the ellipsoid names of the catalogue in catalogue
 // order, leaving out the rows numbered 0 so that the list has no gaps. The
 // catalogue's failure, QOR_E_LIST_MEMORY, or QOR_S_SUCCESS; an empty

@@ -299,7 +299,9 @@ TEST_F(DtForms, EachModelFormKeysItsValuesOnItsOwnCopy) {
                   FORMS_OK);
         if (e.taken) {
           EXPECT_EQ(message(sub), text_of(QOR_S_SUCCESS));
-          if (e.check) EXPECT_TRUE(e.check(state_.model_dt));
+          if (e.check) {
+            EXPECT_TRUE(e.check(state_.model_dt));
+          }
         } else {
           EXPECT_NE(message(sub), text_of(QOR_S_SUCCESS));
           EXPECT_NE(message(sub), "");
