@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/orv.h"
+#include "forms/detail_forms.h"
 #include "model/catalogues.h"
 #include "model/projection_select.h"
 #include "platform/cg/cg_cat.h"
@@ -22,15 +23,20 @@
 
 namespace {
 
-// Detail sub-forms: button, label, file, routines (not part of the program
-// yet: null), code of a missing form file, button set off then.
+// Detail sub-forms: button, label, file, routines, code of a missing form
+// file, button set off then.
 const qor_subform<cs_form_rec> kDetails[] = {
-    {DEFCS_VD_HGT, 104, "vd_hgt.frm", nullptr, nullptr, QOR_E_NO_VD_HGT_FORM, false},
-    {DEFCS_E_PRM, 102, "e_prm.frm", nullptr, nullptr, QOR_E_NO_E_PRM_FORM, true},
-    {DEFCS_UNIT_F, 105, "unit_f.frm", nullptr, nullptr, QOR_E_NO_UNIT_F_FORM, false},
-    {DEFCS_GRNOFF, 103, "grnoff.frm", nullptr, nullptr, QOR_E_NO_GRNOFF_FORM, false},
-    {DEFCS_CSDESC, 202, "csdesc.frm", nullptr, nullptr, QOR_E_NO_CSDESC_FORM, false},
-    {DEFCS_SPHMDL, 203, "sphmdl.frm", nullptr, nullptr, QOR_E_NO_SPHMDL_FORM, false},
+    {DEFCS_VD_HGT, 104, "vd_hgt.frm", QORvd_hgt_init, QORvd_hgt_notify, QOR_E_NO_VD_HGT_FORM,
+     false},
+    {DEFCS_E_PRM, 102, "e_prm.frm", QORe_prm_init, QORe_prm_notify, QOR_E_NO_E_PRM_FORM, true},
+    {DEFCS_UNIT_F, 105, "unit_f.frm", QORunit_f_init, QORunit_f_notify, QOR_E_NO_UNIT_F_FORM,
+     false},
+    {DEFCS_GRNOFF, 103, "grnoff.frm", QORgrnoff_init, QORgrnoff_notify, QOR_E_NO_GRNOFF_FORM,
+     false},
+    {DEFCS_CSDESC, 202, "csdesc.frm", QORcsdesc_init, QORcsdesc_notify, QOR_E_NO_CSDESC_FORM,
+     false},
+    {DEFCS_SPHMDL, 203, "sphmdl.frm", QORsphmdl_init, QORsphmdl_notify, QOR_E_NO_SPHMDL_FORM,
+     false},
 };
 
 // Projection-parameter sub-forms; a missing form file leaves button 22 set.

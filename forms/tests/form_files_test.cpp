@@ -29,6 +29,10 @@ struct form_row {
 constexpr gadget_kind kButton = gadget_kind::button;
 constexpr gadget_kind kText = gadget_kind::text;
 constexpr gadget_kind kList = gadget_kind::list;
+constexpr gadget_kind kField = gadget_kind::field;
+constexpr gadget_kind kChoice = gadget_kind::choice;
+constexpr gadget_kind kRadio = gadget_kind::radio;
+constexpr gadget_kind kToggle = gadget_kind::toggle;
 
 const std::vector<form_row>& forms() {
   static const std::vector<form_row> rows = {
@@ -37,6 +41,28 @@ const std::vector<form_row>& forms() {
        {{1, kButton}, {3, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText},
         {21, kList}, {22, kButton}, {24, kList}, {27, kList}, {18, kButton}, {28, kButton},
         {31, kButton}, {33, kButton}, {34, kButton}, {36, kButton}}},
+      // The detail sub-forms.
+      {"sphmdl.frm",
+       203,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {5, kText},
+        {72, kRadio}, {73, kRadio}, {74, kRadio}, {75, kRadio}, {76, kRadio}, {70, kField},
+        {71, kField}, {28, kText}}},
+      {"csdesc.frm", 202, {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText},
+                           {5, kText}, {20, kField}}},
+      {"grnoff.frm", 103, {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText},
+                           {69, kField}}},
+      {"vd_hgt.frm",
+       104,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {5, kText},
+        {21, kList}, {11, kRadio}, {14, kRadio}, {20, kList}, {78, kField}, {24, kText}}},
+      {"unit_f.frm",
+       105,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {94, kList},
+        {92, kField}, {75, kChoice}, {26, kChoice}, {91, kList}, {89, kField}, {44, kChoice},
+        {88, kList}, {87, kToggle}, {86, kField}, {85, kList}, {84, kField}, {83, kList},
+        {82, kField}, {81, kList}, {80, kField}}},
+      {"e_prm.frm", 102, {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText},
+                          {99, kField}, {98, kField}, {97, kField}, {96, kField}, {95, kField}}},
   };
   return rows;
 }
