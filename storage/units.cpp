@@ -173,6 +173,14 @@ bool read_matrix(const char* elem, std::int16_t t, double m[16], qor_status* sta
   return true;
 }
 
+// class_name and system_type, both needed.
+bool read_head(const char* elem, std::int16_t* t, qor_status* status) {
+  char cls[kClassSize] = {};
+  QORget_pf_text(elem, "class_name", cls, sizeof cls, status);
+  if (qor_ok(*status)) QORget_pf_i16(elem, "system_type", t, status);
+  return qor_ok(*status);
+}
+
 bool add_keys(const char* elem, const qor_section_keys& keys, qor_status* status) {
   *status = QOR_S_SUCCESS;
   return QORsection_add_all(elem, keys, status);
@@ -333,13 +341,8 @@ void QORwrite_wu_section(const char* elem, qor_status* status) {
 }
 
 void QORread_pu_section(const char* elem, pu_rec* pu, qor_status* status) {
-  *status = QOR_S_SUCCESS;
-  char cls[kClassSize] = {};
-  QORget_pf_text(elem, "class_name", cls, sizeof cls, status);
-  if (!qor_ok(*status)) return;
   std::int16_t t = 0;
-  QORget_pf_i16(elem, "system_type", &t, status);
-  if (!qor_ok(*status)) return;
+  if (!read_head(elem, &t, status)) return;
   if (t != 1) {
     *status = QOR_E_PU_SYSTEM_TYPE;
     return;
@@ -383,13 +386,8 @@ void QORread_pu_section(const char* elem, pu_rec* pu, qor_status* status) {
 }
 
 void QORread_wu_section(const char* elem, wu_rec* wu, cs_rec* cs, qor_status* status) {
-  *status = QOR_S_SUCCESS;
-  char cls[kClassSize] = {};
-  QORget_pf_text(elem, "class_name", cls, sizeof cls, status);
-  if (!qor_ok(*status)) return;
   std::int16_t t = 0;
-  QORget_pf_i16(elem, "system_type", &t, status);
-  if (!qor_ok(*status)) return;
+  if (!read_head(elem, &t, status)) return;
   if (t != system_type(cs->cs_type)) {
     *status = QOR_E_WU_SYSTEM_TYPE;
     return;

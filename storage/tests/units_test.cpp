@@ -31,6 +31,7 @@
 #include "storage/elem_scan.h"
 #include "storage/pf_section.h"
 #include "storage/tests/dgn_fixtures.h"
+#include "storage/tests/section_test_helpers.h"
 #include "storage/tests/storage_fixture.h"
 #include "storage/units.h"
 #include "storage/units_dgn.h"
@@ -39,22 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr double kDeg = 0.017453292519943295;
-
-qor_status key(void (*fn)(char*, cs_rec*, qor_status*), const char* text, cs_rec* rec) {
-  char t[QOR_PARAM_TEXT_SIZE] = {};
-  std::snprintf(t, sizeof t, "%s", text);
-  qor_status st = 0;
-  fn(t, rec, &st);
-  return st;
-}
-
-void slot_unit(cs_fmt_rec& f, std::int16_t slot, const char* name) {
-  char t[FMT_UNIT_NAME_SIZE] = {};
-  std::snprintf(t, sizeof t, "%s", name);
-  qor_status st = 0;
-  QORset_fmt_unit(slot, t, sizeof t, &f, &st);
-  ASSERT_EQ(st, QOR_S_SUCCESS) << name;
-}
 
 std::uint32_t me32(const std::vector<unsigned char>& b, std::size_t off) {
   return (static_cast<std::uint32_t>(b[off] | (b[off + 1] << 8)) << 16) |
@@ -132,19 +117,6 @@ class Units : public pf_file_test {
     if (code == 0) primary_.uor_per_m_z = 1000.0;
     QORcalc_cs_constants(&primary_, QOR_CONST_PRIMARY, &st);
     ASSERT_TRUE(qor_ok(st)) << std::hex << st;
-  }
-  // The param lines of the saved file.
-  std::string section_lines() {
-    const std::string file = read_whole_file(path_);
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < file.size()) {
-      const std::size_t nl = file.find('\n', pos);
-      const std::string line = file.substr(pos, nl - pos + 1);
-      if (line.rfind("param\t", 0) == 0) out += line;
-      pos = nl + 1;
-    }
-    return out;
   }
   std::vector<unsigned char> setting(const char* name) {
     const auto v = fake_host_setting(name);
@@ -284,42 +256,6 @@ TEST_F(Units, RecordsFromTheFixtures) {
   }
 }
 
-// ---- hand-edited sections: the saved element's param lines, edited ------------------
-
-std::string key_of(const std::string& line) {
-  const std::size_t a = line.find('\t', 6), b = line.find('\t', a + 1);
-  return line.substr(a + 1, b - a - 1);
-}
-template <class Edit>
-std::string edit_lines(const std::string& lines, const std::string& key, Edit edit) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < lines.size()) {
-    const std::size_t nl = lines.find('\n', pos);
-    const std::string l = lines.substr(pos, nl - pos + 1);
-    out += key_of(l) == key ? edit(l) : l;
-    pos = nl + 1;
-  }
-  return out;
-}
-std::string without_key(const std::string& lines, const std::string& key) {
-  return edit_lines(lines, key, [](const std::string&) { return std::string(); });
-}
-std::string replaced_f64(const std::string& lines, const std::string& key, const char* v) {
-  return edit_lines(lines, key, [&](const std::string&) {
-    return "param\tf64\t" + key + "\t \t" + v + "\tinf\t-inf\n";
-  });
-}
-std::string replaced_i16(const std::string& lines, const std::string& key, int v) {
-  return edit_lines(lines, key, [&](const std::string&) {
-    return "param\ti16\t" + key + "\t \t" + std::to_string(v) + "\t3\t0\n";
-  });
-}
-std::string replaced_text(const std::string& lines, const std::string& key, const char* v) {
-  return edit_lines(lines, key,
-                    [&](const std::string&) { return "param\ttext\t" + key + "\t \t" + v + "\n"; });
-}
-
 // ---- the sections -----------------------------------------------------------------------
 
 TEST_F(Units, WorkingUnitsSectionRoundTrips) {
@@ -414,7 +350,7 @@ TEST_F(Units, APlaneTransformationTravelsWithTheWorkingUnits) {
 TEST_F(Units, HandEditedWorkingUnits) {
   open("m_mm_2d.dgn");
   ASSERT_EQ(write_section(QORwrite_wu_section), QOR_S_SUCCESS);
-  const std::string lines = section_lines();
+  const std::string lines = param_lines(read_whole_file(path_));
   struct Case {
     const char* source;
     std::string params;
@@ -422,16 +358,16 @@ TEST_F(Units, HandEditedWorkingUnits) {
   };
   const Case cases[] = {
       {"as written", lines, QOR_S_SUCCESS},
-      {"matrix key 0 missing", without_key(lines, "GRgencs_matrix_1_0"), QOR_E_PF_NO_KEY},
-      {"matrix key 15 missing", without_key(lines, "GRgencs_matrix_1_15"), QOR_E_PF_NO_KEY},
-      {"scale 0", replaced_f64(lines, "GRgencs_matrix_1_0", "0"), QOR_E_UNITS_RESOLUTION},
-      {"scale nan", replaced_f64(lines, "GRgencs_matrix_1_5", "nan"), QOR_E_UNITS_RESOLUTION},
-      {"origin inf", replaced_f64(lines, "GRgencs_matrix_1_3", "inf"), QOR_E_UNITS_RESOLUTION},
-      {"hgt_store 2", replaced_i16(lines, "hgt_store", 2), QOR_E_WU_HGT_STORE},
-      {"hgt_store missing", without_key(lines, "hgt_store"), QOR_S_SUCCESS},
-      {"system_type missing", without_key(lines, "system_type"), QOR_E_PF_NO_KEY},
-      {"class_name missing", without_key(lines, "class_name"), QOR_E_PF_NO_KEY},
-      {"an unknown unit keeps the unit", replaced_text(lines, "xyres_un_proj", "furlong"),
+      {"matrix key 0 missing", edited(lines, "GRgencs_matrix_1_0"), QOR_E_PF_NO_KEY},
+      {"matrix key 15 missing", edited(lines, "GRgencs_matrix_1_15"), QOR_E_PF_NO_KEY},
+      {"scale 0", edited(lines, "GRgencs_matrix_1_0", f64_line("GRgencs_matrix_1_0", "0", "inf", "-inf")), QOR_E_UNITS_RESOLUTION},
+      {"scale nan", edited(lines, "GRgencs_matrix_1_5", f64_line("GRgencs_matrix_1_5", "nan", "inf", "-inf")), QOR_E_UNITS_RESOLUTION},
+      {"origin inf", edited(lines, "GRgencs_matrix_1_3", f64_line("GRgencs_matrix_1_3", "inf", "inf", "-inf")), QOR_E_UNITS_RESOLUTION},
+      {"hgt_store 2", edited(lines, "hgt_store", i16_line("hgt_store", 2, 3, 0)), QOR_E_WU_HGT_STORE},
+      {"hgt_store missing", edited(lines, "hgt_store"), QOR_S_SUCCESS},
+      {"system_type missing", edited(lines, "system_type"), QOR_E_PF_NO_KEY},
+      {"class_name missing", edited(lines, "class_name"), QOR_E_PF_NO_KEY},
+      {"an unknown unit keeps the unit", edited(lines, "xyres_un_proj", text_line("xyres_un_proj", "furlong")),
        QOR_S_SUCCESS},
   };
   for (const Case& c : cases) {
@@ -467,7 +403,7 @@ TEST_F(Units, PaperUnitsSectionRoundTripsAndChecksItsKeys) {
   EXPECT_EQ(e.params[7].d_value, 10000.0);
   EXPECT_EQ(e.params[7 + 15].d_value, 1.0);
   const pu_rec want = init_pu();
-  const std::string lines = section_lines();
+  const std::string lines = param_lines(read_whole_file(path_));
 
   pu_rec got = init_pu();
   got.scale = 0.5;
@@ -482,13 +418,13 @@ TEST_F(Units, PaperUnitsSectionRoundTripsAndChecksItsKeys) {
     qor_status want;
   };
   const Case cases[] = {
-      {"system type 2", replaced_i16(lines, "system_type", 2), QOR_E_PU_SYSTEM_TYPE},
-      {"scale 0", replaced_f64(lines, "map_scale_v", "0"), QOR_E_UNITS_SCALE},
-      {"scale nan", replaced_f64(lines, "map_scale_v", "nan"), QOR_E_UNITS_SCALE},
-      {"scale 1e300", replaced_f64(lines, "map_scale_v", "1e300"), QOR_E_PU_SCALE_RANGE},
-      {"scale missing", without_key(lines, "map_scale_v"), QOR_E_PF_NO_KEY},
-      {"matrix key 0 missing", without_key(lines, "GRgencs_matrix_1_0"), QOR_E_PF_NO_KEY},
-      {"resolution 0", replaced_f64(lines, "GRgencs_matrix_1_0", "0"), QOR_E_UNITS_RESOLUTION},
+      {"system type 2", edited(lines, "system_type", i16_line("system_type", 2, 3, 0)), QOR_E_PU_SYSTEM_TYPE},
+      {"scale 0", edited(lines, "map_scale_v", f64_line("map_scale_v", "0", "inf", "-inf")), QOR_E_UNITS_SCALE},
+      {"scale nan", edited(lines, "map_scale_v", f64_line("map_scale_v", "nan", "inf", "-inf")), QOR_E_UNITS_SCALE},
+      {"scale 1e300", edited(lines, "map_scale_v", f64_line("map_scale_v", "1e300", "inf", "-inf")), QOR_E_PU_SCALE_RANGE},
+      {"scale missing", edited(lines, "map_scale_v"), QOR_E_PF_NO_KEY},
+      {"matrix key 0 missing", edited(lines, "GRgencs_matrix_1_0"), QOR_E_PF_NO_KEY},
+      {"resolution 0", edited(lines, "GRgencs_matrix_1_0", f64_line("GRgencs_matrix_1_0", "0", "inf", "-inf")), QOR_E_UNITS_RESOLUTION},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -499,7 +435,7 @@ TEST_F(Units, PaperUnitsSectionRoundTripsAndChecksItsKeys) {
     EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
   }
   // A paper unit these tables lack keeps the unit.
-  hand_file(replaced_text(lines, "default_paper_unit", "zz"));
+  hand_file(edited(lines, "default_paper_unit", text_line("default_paper_unit", "zz")));
   pu_rec p = init_pu();
   EXPECT_EQ(read_pu(&p), QOR_S_SUCCESS);
   EXPECT_STREQ(p.unit_name, "m");
