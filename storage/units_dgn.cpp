@@ -29,6 +29,7 @@
 #include "model/uom.h"
 #include "storage/cs_elem.h"
 #include "storage/elem_scan.h"
+#include "storage/live_swap.h"
 
 namespace {
 
@@ -253,19 +254,19 @@ bool rewrite_header(const unit_values& v, unsigned char* old, qor_status* status
 
 // ---- the primary ------------------------------------------------------------------------
 
-// QORprimary points at a working copy of the live primary while it lives.
+// A working copy of the live primary, which QORprimary names while it lives
+// (qor_live_swap); commit() makes it the live primary.
 class primary_copy {
  public:
-  primary_copy() : live_(QORprimary), copy_(*QORprimary) { QORprimary = &copy_; }
-  ~primary_copy() { QORprimary = live_; }
-  primary_copy(const primary_copy&) = delete;
-  primary_copy& operator=(const primary_copy&) = delete;
+  primary_copy()
+      : live_(QORprimary), copy_(*QORprimary), swap_(&copy_, QORsecondary, QORp_to_s_dt) {}
   cs_rec* get() { return &copy_; }
   void commit() { *live_ = copy_; }
 
  private:
   cs_rec* live_;
   cs_rec copy_;
+  qor_live_swap swap_;
 };
 
 // The record's units into the copy (QORprimary), with constants for APPLY.

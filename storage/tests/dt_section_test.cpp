@@ -443,8 +443,6 @@ TEST_F(DtSection, AFailedAddCommitsNothing) {
 TEST_F(DtSection, AWriterKilledDuringItsCommitLeavesOneWholeFile) {
   const dt_rec old = round_trip_cases()[1].rec;
   const dt_rec next = round_trip_cases()[6].rec;
-  ASSERT_EQ(write_file(old), QOR_S_SUCCESS);
-  const std::string before = read_whole_file(path_);
   ASSERT_EQ(write_file(next), QOR_S_SUCCESS);
   const std::string after = read_whole_file(path_);
   enum class at { write, fsync, rename, folder_sync };
@@ -461,7 +459,9 @@ TEST_F(DtSection, AWriterKilledDuringItsCommitLeavesOneWholeFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
+    // Read back right after writing: the file carries its writing time.
     ASSERT_EQ(write_file(old), QOR_S_SUCCESS);
+    const std::string before = read_whole_file(path_);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
