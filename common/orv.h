@@ -287,3 +287,43 @@ qor_status ORVread_colon_table3(const char* path, int* count, char*** first, cha
 // -1, 0, 1 as version a is below, equal to or above version b, compared as
 // dot-separated numbers (a part's non-digit rest as text).
 int ORVcompare_versions(const char* a, const char* b);
+
+// ---- File dialog -------------------------------------------------------------
+
+// The OK function is handed the path by value, in a block of 129 characters.
+struct orv_path_block {
+  char text[ORV_PATH_MAX + 1];
+};
+// Callbacks: check (non-zero: the existing file is acceptable), create (makes
+// the file itself: ORV_S_SUCCESS, or ORV_E_CANCELLED), OK (non-zero: close).
+using orv_check_fn = int (*)(const char* path, qor_status* st);
+using orv_create_fn = void (*)(const msg_disp_opts_rec* opts, const char* path, qor_status* st);
+using orv_ok_fn = int (*)(orv_path_block path);
+
+// The two process-wide settings: the file-exists prompt code (default
+// ORV_T_EXISTS_PROMPT; ORV_T_EXISTS_NO_QUESTION asks nothing,
+// ORV_T_EXISTS_NO_PROMPT asks without a prompt line) and the OK function.
+struct file_dialog_settings_rec {
+  qor_status exists_prompt;
+  orv_ok_fn ok_function;
+};
+
+inline constexpr std::uint32_t ORV_DIALOG_OPEN = 1;  // flags bit 0; clear: Save
+
+// Asks the host for a file to open or save and tests the name the user
+// confirms (a refused name is shown and the dialog asked again). filter:
+// groups "description#pattern pattern" separated by ';'. The normalised
+// path goes into result (size bytes). ORV_S_SUCCESS, ORV_S_FILE_EXISTS
+// (Save: an existing file the user accepted), ORV_E_CANCELLED (not posted),
+// ORV_E_DIALOG_FAILED, ORV_E_NORMALIZE, ORV_E_SETTINGS_1/3,
+// ORV_E_OWN_TEXT_MISSING.
+qor_status ORVfile_dialog(const msg_disp_opts_rec* opts, const char* folder, const char* filter,
+                          const char* ext, orv_check_fn check, std::uint32_t flags,
+                          orv_create_fn create, char* result, std::size_t size, qor_status* st);
+// operation 1 reads the prompt code, 2 sets it, 3 reads the OK function, 4 sets it.
+qor_status ORVfile_dialog_settings(int operation, file_dialog_settings_rec* rec, qor_status* st);
+qor_status ORVget_ok_function(orv_ok_fn* fn, qor_status* st);
+// The prompt text (ORVfree), null when no question is asked.
+qor_status ORVget_file_exists_prompt(char** text, qor_status* st);
+// Moves a window position so that a window of that size lies on the desktop.
+qor_status ORVclamp_to_desktop(int width, int height, int* x, int* y, qor_status* st);

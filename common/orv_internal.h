@@ -108,6 +108,17 @@ void clear_project_tables();
 qor_status read_project_tables(qor_status result);
 int project_table_count(int columns);
 
+// The file dialog's filter list from a filter text (all_files and group:
+// the texts of the all-files entry and of a group without a description).
+struct filter_pair {
+  std::string display, patterns;
+};
+std::vector<filter_pair> build_filter_list(const char* filter, const std::string& all_files,
+                                           const std::string& group);
+// The dialog's position for the options (beside their form's gadget, or at
+// their position), moved onto the desktop; false when the options give none.
+bool place_dialog(const msg_disp_opts_rec* opts, int width, int height, int* x, int* y);
+
 // Set while a stack operation changes the slots, so that the signal path does
 // not read a half-moved stack.
 extern volatile std::sig_atomic_t stack_busy;

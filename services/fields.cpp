@@ -5,10 +5,16 @@
  *  Deviations: the code writers, which pass no arguments, compose the text
  *    with an empty argument list (a text that asks for arguments is shown as
  *    stored) instead of letting it read arguments that were never passed.
+ *    The code and coded writers cut a composed text longer than a field to
+ *    its first 60 bytes on a character boundary: the host would refuse it and
+ *    these writers report success all the same, so the user would see
+ *    nothing. The plain-text writers still hand the host what they are given
+ *    and report its refusal.
  *  Domain: a field holds one line of at most 60 characters; the host refuses
  *    longer texts.
  */
 #include <cstdarg>
+#include <cstring>
 
 #include "platform/host/host.h"
 #include "platform/msgfile/msgfile.h"
@@ -32,6 +38,19 @@ int coded(std::int16_t field, qor_status code, int zero, va_list args) {
   return QORshow_coded_msg(field, code, zero, args);
 }
 
+// Shows a composed text, cut to what a field holds without splitting a UTF-8
+// character; the host's answer is not reported.
+void show_composed(std::int16_t field, char* text) {
+  std::size_t n = std::strlen(text);
+  if (n > QOR_MSG_FIELD_MAX) {
+    n = QOR_MSG_FIELD_MAX;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xc0u) == 0x80u) --n;
+    text[n] = '\0';
+  }
+  std::int16_t host = 0;
+  host_show_message(field, nullptr, text, &host);
+}
+
 }  // namespace
 
 void QORshow_info_text(const char* text, qor_status* status) { show_text(1, text, status); }
@@ -47,8 +66,7 @@ int QORshow_coded_msg(std::int16_t field, qor_status code, int, va_list args) {
   char buf[512];
   const int r = msgfile_get_text_va(buf, code, nullptr, args);
   if (r != MSGFILE_LOADED) return r;
-  std::int16_t host = 0;
-  host_show_message(field, nullptr, buf, &host);  // a refused text is not reported
+  show_composed(field, buf);
   return 1;
 }
 
@@ -77,8 +95,7 @@ void show_code(std::int16_t field, qor_status code, qor_status* status) {
     *status = QOR_E_NO_TEXT;
     return;
   }
-  std::int16_t host = 0;
-  host_show_message(field, nullptr, buf, &host);
+  show_composed(field, buf);
   *status = QOR_S_SUCCESS;
 }
 

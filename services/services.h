@@ -13,6 +13,8 @@ inline constexpr std::int16_t MSG_FIELD_INFO = 1;
 inline constexpr std::int16_t MSG_FIELD_COMMAND = 3;
 inline constexpr std::int16_t MSG_FIELD_PROMPT = 4;
 inline constexpr std::int16_t MSG_FIELD_ERROR = 6;
+// A field holds one line of at most this many bytes; the host refuses longer.
+inline constexpr std::size_t QOR_MSG_FIELD_MAX = 60;
 
 inline constexpr std::size_t QOR_PATH_MAX = 260;    // path buffers
 inline constexpr std::size_t QOR_ENV_MAX = 1000;    // environment values are read through this
@@ -41,8 +43,9 @@ void QORshow_command_code(qor_status code, qor_status* status);
 void QORshow_prompt_code(qor_status code, qor_status* status);
 void QORshow_error_code(qor_status code, qor_status* status);
 
-// Coded writers: compose the code's text with its arguments and show it.
-// Return 1 when shown, else the message library's answer.
+// Coded writers: compose the code's text with its arguments and show it,
+// cut to QOR_MSG_FIELD_MAX bytes on a character boundary (the code writers
+// above likewise). Return 1 when shown, else the message library's answer.
 int QORshow_coded_msg(std::int16_t field, qor_status code, int zero, va_list args);
 int QORshow_coded_msg1(qor_status code, int zero, ...);
 int QORshow_coded_msg2(qor_status code, int zero, ...);

@@ -9,6 +9,7 @@
 
 #include "model/coord_text.h"
 #include "model/live_records.h"
+#include "platform/host/host.h"
 #include "qor/status_shell.h"
 #include "services/services.h"
 
@@ -26,6 +27,30 @@ void take_arriving(command_rec* caller, const void* arriving) {
   const std::size_t bytes =
       n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof *caller) : sizeof *caller;
   std::memcpy(static_cast<void*>(caller), arriving, bytes);
+}
+
+int wait_for_text(command_rec* cmd, std::string& text) {
+  for (;;) {
+    input_rec in{};
+    const int kind = host_wait_command_input(&in, 0, nullptr);
+    switch (kind) {
+      case INPUT_KEY_IN: {
+        const char* typed = reinterpret_cast<const char*>(in.bytes + INPUT_REC_TEXT_OFFSET);
+        text.assign(typed, ::strnlen(typed, sizeof in.bytes - INPUT_REC_TEXT_OFFSET));
+        QORclear_prompt_field();
+        return INPUT_KEY_IN;
+      }
+      case INPUT_RESET:
+      case INPUT_COMMAND:
+        QORclear_command_field();
+        QORclear_prompt_field();
+        if (kind == INPUT_COMMAND) take_arriving(cmd, in.bytes);
+        return kind;
+      default:
+        show_status(QOR_E_UNEXPECTED_INPUT);
+        break;
+    }
+  }
 }
 
 command_rec command_of(const input_rec& in) {

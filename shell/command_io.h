@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "qor/input_rec.h"
 #include "qor/point_rec.h"
@@ -20,6 +21,13 @@ bool live_ok(bool secondary, qor_status* status);
 // Copies a record that arrived while a command waited over the caller's
 // record: as many bytes as its length at 2 says, within the record's size.
 void take_arriving(command_rec* caller, const void* arriving);
+
+// The wait of a command that prompted for a text (the prompt is shown):
+// a typed key-in gives INPUT_KEY_IN with its text in text (field 4 cleared);
+// a reset gives INPUT_RESET and another command INPUT_COMMAND, its record
+// copied over cmd, both with fields 3 and 4 cleared; any other input shows
+// QOR_E_UNEXPECTED_INPUT in field 6 and the wait goes on.
+int wait_for_text(command_rec* cmd, std::string& text);
 
 // The command record held in an input record, and back.
 command_rec command_of(const input_rec& in);

@@ -90,6 +90,24 @@ int QORcmd_key_in_sxyz(command_rec* cmd, qor_status* status);
 int QORcmd_key_in_pu(command_rec* cmd, qor_status* status);
 int QORcmd_key_in_gda(command_rec* cmd, qor_status* status);
 
+// ---- save and recall (named definitions and archives) ------------------------------
+
+// The name (at most 39 characters; for the archives the path, at most 259)
+// is the argument text or, when that is empty, the text typed at the
+// prompt; see shell/named_cmds.cpp for what each shows.
+int QORcmd_save_primary_cs(command_rec* cmd, qor_status* status);
+int QORcmd_save_secondary_cs(command_rec* cmd, qor_status* status);
+int QORcmd_save_dt(command_rec* cmd, qor_status* status);
+int QORcmd_save_wu(command_rec* cmd, qor_status* status);
+int QORcmd_save_pu(command_rec* cmd, qor_status* status);
+int QORcmd_save_archive(command_rec* cmd, qor_status* status);
+int QORcmd_recall_primary_cs(command_rec* cmd, qor_status* status);
+int QORcmd_recall_secondary_cs(command_rec* cmd, qor_status* status);
+int QORcmd_recall_dt(command_rec* cmd, qor_status* status);
+int QORcmd_recall_wu(command_rec* cmd, qor_status* status);
+int QORcmd_recall_pu(command_rec* cmd, qor_status* status);
+int QORcmd_recall_archive(command_rec* cmd, qor_status* status);
+
 // Rounds a design point (half away from zero) and writes it over the record
 // as a data_point_rec; QOR_E_OUTSIDE_DESIGN (record untouched) when a
 // coordinate is not within [-2147483647, 2147483647] before rounding, NaN

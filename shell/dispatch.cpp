@@ -11,9 +11,9 @@
  *      long value as unset and let the control-point command run).
  *    - A precondition that reads a live record that is not mapped refuses
  *      with QOR_E_NO_LIVE_DEFINITION.
- *    - Commands whose handlers are not part of the program yet (the define,
- *      save and recall commands) pass the precondition and help key and
- *      end with CMD_DONE.
+ *    - Commands whose handlers are not part of the program yet (the save
+ *      and recall commands) pass the precondition and help key and end with
+ *      CMD_DONE.
  *  Domain: one thread; the preconditions are tested against the live records
  *    when the command starts.
  */
@@ -22,14 +22,27 @@
 #include <string_view>
 
 #include "model/cs_types.h"
+#include "forms/define_commands.h"
 #include "model/live_records.h"
 #include "platform/host/host.h"
 #include "qor/status_services.h"
 #include "qor/status_shell.h"
 #include "services/services.h"
 #include "shell/commands.h"
+#include "shell/shell.h"
 
 namespace {
+
+// The define commands (forms layer) on the command's record, with the
+// shell's idle hook for their waits.
+template <int (*Handler)(input_rec*, host_idle_fn, qor_status*)>
+int define_command(command_rec* cmd, qor_status* status) {
+  input_rec rec;
+  std::memcpy(rec.bytes, cmd, sizeof rec.bytes);
+  const int result = Handler(&rec, QORon_idle, status);
+  std::memcpy(cmd, rec.bytes, sizeof rec.bytes);
+  return result;
+}
 
 // The tests of the precondition tables. P, S: cs_type of the primary and the
 // secondary; D: the coordinate space of the datum transformation.
@@ -60,22 +73,22 @@ constexpr command_entry kCommands[] = {
     {CMD_READOUT_GEODESIC, QORcmd_readout_geodesic, precondition::p_local, "qorgr1"},
     {CMD_READOUT_SCALE_FACTORS, QORcmd_readout_scale_factors, precondition::p_local, "qorsfr0"},
     {CMD_READOUT_PU, QORcmd_readout_pu, precondition::p_geo, "qorpwur0"},
-    {CMD_DEFINE_PRIMARY_CS, nullptr, precondition::never, "qordpcs0"},
-    {CMD_DEFINE_SECONDARY_CS, nullptr, precondition::never, "qordscs0"},
-    {CMD_DEFINE_DT, nullptr, precondition::never, nullptr},
-    {CMD_DEFINE_CS_FROM_CONTROL_POINTS, nullptr, precondition::read_only, nullptr},
-    {CMD_DEFINE_WU, nullptr, precondition::never, nullptr},
-    {CMD_DEFINE_PU, nullptr, precondition::p_geo, nullptr},
-    {CMD_DEFINE_DISPLAY_FORMAT, nullptr, precondition::never, nullptr},
+    {CMD_DEFINE_PRIMARY_CS, define_command<QORcmd_define_primary_cs>, precondition::never, "qordpcs0"},
+    {CMD_DEFINE_SECONDARY_CS, define_command<QORcmd_define_secondary_cs>, precondition::never, "qordscs0"},
+    {CMD_DEFINE_DT, define_command<QORcmd_define_dt>, precondition::never, nullptr},
+    {CMD_DEFINE_CS_FROM_CONTROL_POINTS, define_command<QORcmd_define_cs_from_control_points>, precondition::read_only, nullptr},
+    {CMD_DEFINE_WU, define_command<QORcmd_define_wu>, precondition::never, nullptr},
+    {CMD_DEFINE_PU, define_command<QORcmd_define_pu>, precondition::p_geo, nullptr},
+    {CMD_DEFINE_DISPLAY_FORMAT, define_command<QORcmd_define_display_format>, precondition::never, nullptr},
     {CMD_SAVE_PRIMARY_CS, nullptr, precondition::never, nullptr},
     {CMD_SAVE_SECONDARY_CS, nullptr, precondition::never, nullptr},
-    {CMD_SAVE_DT, nullptr, precondition::never, nullptr},
+    {CMD_SAVE_DT, QORcmd_save_dt, precondition::never, nullptr},
     {CMD_SAVE_WU, nullptr, precondition::never, nullptr},
     {CMD_SAVE_PU, nullptr, precondition::p_geo, nullptr},
     {CMD_SAVE_ARCHIVE, nullptr, precondition::never, nullptr},
     {CMD_RECALL_PRIMARY_CS, nullptr, precondition::never, nullptr},
     {CMD_RECALL_SECONDARY_CS, nullptr, precondition::never, nullptr},
-    {CMD_RECALL_DT, nullptr, precondition::never, nullptr},
+    {CMD_RECALL_DT, QORcmd_recall_dt, precondition::never, nullptr},
     {CMD_RECALL_WU, nullptr, precondition::never, nullptr},
     {CMD_RECALL_PU, nullptr, precondition::p_geo, nullptr},
     {CMD_RECALL_ARCHIVE, nullptr, precondition::never, nullptr},

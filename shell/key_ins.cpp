@@ -121,27 +121,7 @@ int prompt_for_text(command_rec* cmd, const key_in& k, std::string& arg, qor_sta
   }
   qor_status st = QOR_S_SUCCESS;
   QORshow_prompt_text(prompt.c_str(), &st);
-  for (;;) {
-    input_rec in{};
-    const int kind = host_wait_command_input(&in, 0, nullptr);
-    switch (kind) {
-      case INPUT_KEY_IN: {
-        const char* typed = reinterpret_cast<const char*>(in.bytes + INPUT_REC_TEXT_OFFSET);
-        arg.assign(typed, ::strnlen(typed, sizeof in.bytes - INPUT_REC_TEXT_OFFSET));
-        QORclear_prompt_field();
-        return INPUT_KEY_IN;
-      }
-      case INPUT_RESET:
-      case INPUT_COMMAND:
-        QORclear_command_field();
-        QORclear_prompt_field();
-        if (kind == INPUT_COMMAND) take_arriving(cmd, in.bytes);
-        return kind;
-      default:
-        show_status(QOR_E_UNEXPECTED_INPUT);
-        break;
-    }
-  }
+  return wait_for_text(cmd, arg);
 }
 
 bool finite(const point_rec& p) {

@@ -32,6 +32,7 @@
 #include "storage/dgn_header.h"
 #include "storage/dt_load.h"
 #include "storage/elem_scan.h"
+#include "storage/live_swap.h"
 #include "storage/shared_records.h"
 
 namespace {
@@ -40,30 +41,6 @@ bool g_mapped = false;         // the first attempt to map was made
 bool g_created = false;        // this process made the records
 qor_status g_map_status = QOR_S_SUCCESS;
 bool g_units_loaded = false;   // the units tables were read in this process
-
-// The exported words point at the records being loaded for the life of
-// this guard.
-class LoadingInto {
- public:
-  LoadingInto(cs_rec* prim, cs_rec* sec, dt_rec* dt)
-      : prim_(QORprimary), sec_(QORsecondary), dt_(QORp_to_s_dt) {
-    QORprimary = prim;
-    QORsecondary = sec;
-    QORp_to_s_dt = dt;
-  }
-  ~LoadingInto() {
-    QORprimary = prim_;
-    QORsecondary = sec_;
-    QORp_to_s_dt = dt_;
-  }
-  LoadingInto(const LoadingInto&) = delete;
-  LoadingInto& operator=(const LoadingInto&) = delete;
-
- private:
-  cs_rec* prim_;
-  cs_rec* sec_;
-  dt_rec* dt_;
-};
 
 // The seed file for a design: its folder (TULM_SEED_FILE_DIR, the file name
 // appended with no separator, else the configuration folder) and its name
@@ -220,7 +197,7 @@ void QORload_definitions(const char* design, qor_status* status) {
   std::memcpy(&dt, QORp_to_s_dt, sizeof dt);
   qor_status p = QOR_S_SUCCESS, d = QOR_S_SUCCESS, s = QOR_S_SUCCESS;
   {
-    LoadingInto into(&prim, &sec, &dt);
+    qor_live_swap into(&prim, &sec, &dt);
     QORload_primary_cs(design, &prim, &p);
     if (qor_ok(p)) {
       QORload_dt_from_primary(prim.dt_head, &dt, &d);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "model/coord_text.h"
+#include "model/fmt_unit.h"
 #include "model/uom.h"
 
 namespace {
@@ -85,27 +86,62 @@ bool QORexact_value_text(double value, double factor, bool exponent, char* text,
   return false;
 }
 
+namespace {
+
+bool angular_slot(std::int16_t slot) {
+  return slot == FMT_SLOT_GEO || slot == FMT_SLOT_ANG || slot == 12;
+}
+
+// The text in the base unit with its name; false when that is not exact.
+bool base_unit_text(double value, bool angular, char* text, std::size_t size) {
+  char number[QOR_SECTION_TEXT_SIZE];
+  char unit[UOM_NAME_SIZE];
+  if (!std::isfinite(value) || !base_unit(angular, unit) ||
+      !QORexact_value_text(value, 1.0, !angular, number, sizeof number))
+    return false;
+  const std::size_t a = std::strlen(number), b = std::strlen(unit);
+  if (a + 1 + b >= size) return false;
+  std::memcpy(text, number, a);
+  text[a] = ' ';
+  std::memcpy(text + a + 1, unit, b + 1);
+  return true;
+}
+
+}  // namespace
+
 bool QORexact_slot_text(double value, const cs_fmt_rec* fmt, std::int16_t slot, char* text,
                         std::size_t size) {
-  const bool angular = slot == FMT_SLOT_ANG;
-  const double factor = angular ? fmt->slot_factor[FMT_SLOT_ANG] : fmt->slot_factor[FMT_SLOT_DIS];
+  const bool angular = angular_slot(slot);
+  const double* f = QORfmt_slot_factor(fmt, slot);
+  const double factor = f ? *f : 0.0;
   char shown[QOR_SECTION_TEXT_SIZE];
   if (QORexact_value_text(value, factor, !angular, shown, sizeof shown)) {
     copy_text(shown, text, size);
     return true;
   }
-  char number[QOR_SECTION_TEXT_SIZE];
-  char unit[UOM_NAME_SIZE];
-  if (std::isfinite(value) && base_unit(angular, unit) &&
-      QORexact_value_text(value, 1.0, !angular, number, sizeof number)) {
-    const std::size_t a = std::strlen(number), b = std::strlen(unit);
-    if (a + 1 + b < size) {
-      std::memcpy(text, number, a);
+  if (base_unit_text(value, angular, text, size)) return true;
+  copy_text(shown, text, size);
+  return false;
+}
+
+bool QORexact_unit_text(double value, const cs_fmt_rec* fmt, std::int16_t slot, char* text,
+                        std::size_t size) {
+  const bool angular = angular_slot(slot);
+  const double* f = QORfmt_slot_factor(fmt, slot);
+  const char* name = QORfmt_slot_name(fmt, slot);
+  const std::size_t name_len = name ? strnlen(name, FMT_UNIT_NAME_SIZE - 1) : 0;
+  char shown[QOR_SECTION_TEXT_SIZE];
+  if (name_len > 0 && QORexact_value_text(value, f ? *f : 0.0, !angular, shown, sizeof shown)) {
+    const std::size_t a = std::strlen(shown);
+    if (a + 1 + name_len < size) {
+      std::memcpy(text, shown, a);
       text[a] = ' ';
-      std::memcpy(text + a + 1, unit, b + 1);
+      std::memcpy(text + a + 1, name, name_len);
+      text[a + 1 + name_len] = '\0';
       return true;
     }
   }
+  if (base_unit_text(value, angular, text, size)) return true;
   copy_text(shown, text, size);
   return false;
 }

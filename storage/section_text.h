@@ -27,10 +27,16 @@ inline constexpr std::size_t QOR_SECTION_TEXT_SIZE = 176;
 bool QORexact_value_text(double value, double factor, bool exponent, char* text,
                          std::size_t size);
 
-// A length (slot FMT_SLOT_DIS) or an angle (FMT_SLOT_ANG) as the key-ins read
-// it with fmt: exact in the slot's unit where it can be, else in the units
-// table's base unit (factor 1, "m" or "rad") with its name after one blank,
-// which the key-ins take in place of the slot's unit. False only when neither
-// is exact (the nearest text in the slot's unit is written).
+// A value of a display slot (0..14; slots 0, 5 and 12 angular, in fixed
+// notation, the others linear) as the key-ins read it with fmt: exact in the
+// slot's unit where it can be, else in the units table's base unit (factor
+// 1, "m" or "rad") with its name after one blank, which the key-ins take in
+// place of the slot's unit. False only when neither is exact (the nearest
+// text in the slot's unit is written).
 bool QORexact_slot_text(double value, const cs_fmt_rec* fmt, std::int16_t slot, char* text,
+                        std::size_t size);
+// The same, always with a unit word: the slot's unit name after the number
+// when the value is exact in it, else the base unit's. A text that reads the
+// same whatever the reader's display format.
+bool QORexact_unit_text(double value, const cs_fmt_rec* fmt, std::int16_t slot, char* text,
                         std::size_t size);

@@ -15,6 +15,7 @@
 #include "common/orv_internal.h"
 #include "platform/forms/forms_log.h"
 #include "platform/host/fake_host.h"
+#include "common/tests/orv_test_support.h"
 #include "platform/msgfile/msgfile.h"
 
 namespace {
@@ -24,20 +25,8 @@ using Strings = std::vector<std::string>;
 
 const std::string kSamples = std::string(QOR_TEST_SOURCE_DIR) + "/../../samples";
 
-Strings drain() {
-  Strings lines;
-  while (ORVcount_msg_stack() > 0) {
-    lines.emplace_back(ORVtop_msg());
-    ORVpop_msg(nullptr);
-  }
-  return lines;
-}
-
-std::string text_of(qor_status code, const char* arg = nullptr) {
-  char buf[MSGFILE_TEXT_MAX];
-  if (!(msgfile_get_text(buf, code, "%s", arg) & 1)) return "<no text>";
-  return buf;
-}
+using orv_test::drain;
+using orv_test::text_of;
 
 // A copy of the kept palette, through the window path of ORVset_display_palette.
 orv_log_palette kept_palette() {

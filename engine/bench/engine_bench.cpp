@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/bench/bench_records.h"
 #include "engine/proj_engine.h"
 #include "engine/transform.h"
 #include "platform/cg/projA/bench/bench_points.h"
@@ -16,29 +17,8 @@ namespace {
 
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
-cs_rec make(std::int16_t alg, double a, double f, double lon0, double lat0, double srf, double fe,
-            double stp1, double stp2) {
-  cs_rec r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  r.cs_type = r.proj_alg = alg;
-  r.a = r.R = a;
-  r.ecc_sq = f * (2 - f);
-  r.ecc = std::sqrt(r.ecc_sq);
-  r.srf = srf;
-  r.map_scale = 1.0;
-  r.lon0 = lon0 * kDeg;
-  r.lat0 = lat0 * kDeg;
-  r.false_east = fe;
-  r.uor_per_m = r.uor_per_m_z = 1000.0;
-  QORcs_set_f64<312>(r, stp1 * kDeg);
-  QORcs_set_f64<320>(r, stp2 * kDeg);
-  qor_status st = 0;
-  QORcalc_cs_constants(&r, QOR_CONST_PRIMARY, &st);
-  return r;
-}
-
-cs_rec utm31() { return make(8, 6378137.0, 1 / 298.257223563, 3, 0, 0.9996, 500000, 0, 0); }
-cs_rec lcc() { return make(2, 6378137.0, 1 / 298.257222101, -96, 23, 1.0, 0, 33, 45); }
+cs_rec utm31() { return bench_record(8, 6378137.0, 1 / 298.257223563, 3, 0, 0.9996, 500000); }
+cs_rec lcc() { return bench_record(2, 6378137.0, 1 / 298.257222101, -96, 23, 1.0, 0, 33, 45); }
 
 std::vector<point_rec> geographic(double lon_min, double lon_max, double lat_min, double lat_max) {
   std::vector<point_rec> g;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bench/bench_records.h"
 #include "engine/proj_engine.h"
 #include "engine/transform.h"
 #include "model/dt_rec.h"
@@ -44,25 +45,7 @@ constexpr ellipsoid kAiry{6377563.396, 299.3249646};
 
 cs_rec make(std::int16_t alg, ellipsoid el, double lon0, double lat0, double srf, double fe,
             double stp1 = 0, double stp2 = 0) {
-  cs_rec r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  r.cs_type = r.proj_alg = alg;
-  const double f = 1 / el.rf;
-  r.a = r.R = el.a;
-  r.ecc_sq = f * (2 - f);
-  r.ecc = std::sqrt(r.ecc_sq);
-  r.srf = srf;
-  r.map_scale = 1.0;
-  r.lon0 = lon0 * kDeg;
-  r.lat0 = lat0 * kDeg;
-  r.false_east = fe;
-  r.uor_per_m = r.uor_per_m_z = 1000.0;
-  r.version = CS_REC_VERSION;
-  QORcs_set_f64<312>(r, stp1 * kDeg);
-  QORcs_set_f64<320>(r, stp2 * kDeg);
-  qor_status st = 0;
-  QORcalc_cs_constants(&r, QOR_CONST_PRIMARY, &st);
-  return r;
+  return bench_record(alg, el.a, 1 / el.rf, lon0, lat0, srf, fe, stp1, stp2);
 }
 
 // OSGB36 to WGS 84, position vector (EPSG transformation 1314).
@@ -321,14 +304,20 @@ std::vector<Item> items(World& w) {
 
 namespace {
 
-// Keeps the fastest repetition of every benchmark (its "min" statistic).
+// Keeps the fastest repetition of every benchmark: its "min" statistic,
+// or its one run when there is a single repetition (no statistics then).
 class MinReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> min_ms;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min" && !r.error_occurred)
-        min_ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      const bool fastest = r.run_type == Run::RT_Aggregate ? r.aggregate_name == "min" : true;
+      if (!fastest || r.error_occurred) continue;
+      const std::string& name = r.run_name.function_name;
+      const double ms = r.GetAdjustedRealTime();
+      const auto at = min_ms.find(name);
+      if (at == min_ms.end() || ms < at->second) min_ms[name] = ms;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };

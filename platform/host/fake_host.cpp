@@ -30,7 +30,9 @@ struct Fake {
   bool input_enabled = false;
   std::map<int, host_notify_fn> notify;
   std::int16_t color_status = 0;
+  std::int16_t dialog_status = 0;
   host_request_hook_fn request_hook = nullptr;
+  std::map<std::string, std::int16_t> refused_settings;  // name -> status of its writes
 };
 
 Fake& storage() {
@@ -145,6 +147,19 @@ host_key_in_filter_fn fake_host_key_in_filter() { return fake().filter; }
 host_hook_fn fake_host_exit_handler() { return fake().on_exit; }
 host_hook_fn fake_host_new_design_handler() { return fake().on_new_design; }
 void fake_host_color_table_status(std::int16_t status) { fake().color_status = status; }
+void fake_host_file_dialog_status(std::int16_t status) { fake().dialog_status = status; }
+std::vector<fake_host_dialog> fake_host_dialogs() {
+  std::vector<fake_host_dialog> out;
+  for (const auto& d : fake().core->dialog_log)
+    out.push_back({d.kind, d.title, d.folder, d.ext, d.filters, d.x, d.y, d.status, d.name});
+  return out;
+}
+void fake_host_refuse_setting(const std::string& name, std::int16_t status) {
+  if (status == 0)
+    fake().refused_settings.erase(name);
+  else
+    fake().refused_settings[name] = status;
+}
 host_notify_fn fake_host_notify_handler(int kind) {
   const auto it = fake().notify.find(kind);
   return it != fake().notify.end() ? it->second : nullptr;
@@ -169,7 +184,10 @@ void host_get_tcb_var(const char* name, int max_words, void* value, std::int16_t
 }
 void host_set_tcb_var(const char* name, int max_words, const void* value, std::int16_t* status) {
   log_call(std::string("host_set_tcb_var ") + name);
-  const std::int16_t s = fake().core->set_setting(name, max_words, value);
+  const auto refused = fake().refused_settings.find(name);
+  const std::int16_t s = refused != fake().refused_settings.end()
+                             ? refused->second
+                             : fake().core->set_setting(name, max_words, value);
   if (status != nullptr) *status = s;
 }
 std::int16_t host_load_command_table(const char* path) {
@@ -297,6 +315,35 @@ std::int16_t host_get_color_table(int screen, unsigned char rgb[3 * HOST_COLORS]
   std::memcpy(index, t.index, sizeof t.index);
   std::memcpy(palette, t.palette, sizeof t.palette);
   return 0;
+}
+std::int16_t host_file_dialog(int kind, const char* title, const char* filters,
+                              std::size_t filters_size, const char* folder,
+                              const char* default_ext, int x, int y, char* folder_out,
+                              std::size_t folder_size, char* name_out, std::size_t name_size) {
+  log_call("host_file_dialog");
+  if (fake().dialog_status != 0) return fake().dialog_status;
+  if (folder_out == nullptr || name_out == nullptr) return HOST_DIALOG_FAILED;
+  qorhost::FileDialog d;
+  d.kind = kind;
+  d.title = title != nullptr ? title : "";
+  d.filters = qorhost::decode_filters(filters, filters != nullptr ? filters_size : 0);
+  d.folder = folder != nullptr ? folder : "";
+  d.ext = default_ext != nullptr ? default_ext : "";
+  d.x = x;
+  d.y = y;
+  const int r = fake().core->file_dialog(d);
+  if (r != HOST_DIALOG_OK) return static_cast<std::int16_t>(r);
+  if (d.folder.size() + 1 > folder_size || d.name.size() + 1 > name_size) return HOST_DIALOG_FAILED;
+  std::memcpy(folder_out, d.folder.c_str(), d.folder.size() + 1);
+  std::memcpy(name_out, d.name.c_str(), d.name.size() + 1);
+  return HOST_DIALOG_OK;
+}
+void host_get_screen_metrics(int* desktop_width, int* desktop_height, int* dialog_width,
+                             int* dialog_height) {
+  if (desktop_width) *desktop_width = qorhost::DESKTOP_WIDTH;
+  if (desktop_height) *desktop_height = qorhost::DESKTOP_HEIGHT;
+  if (dialog_width) *dialog_width = qorhost::FILE_DIALOG_WIDTH;
+  if (dialog_height) *dialog_height = qorhost::FILE_DIALOG_HEIGHT;
 }
 void host_set_notify_handler(int kind, host_notify_fn fn) {
   log_call("host_set_notify_handler " + std::to_string(kind));

@@ -50,6 +50,19 @@ void fake_host_class_mask(std::uint32_t& w0, std::uint32_t& w1);
 int fake_host_wake_mask();
 bool fake_host_input_enabled();
 
+// A file dialog the program asked for, and the answer it got.
+struct fake_host_dialog {
+  int kind;
+  std::string title, folder, ext;
+  std::vector<std::pair<std::string, std::string>> filters;
+  int x, y;
+  int status;
+  std::string name;
+};
+std::vector<fake_host_dialog> fake_host_dialogs();
+// Makes host_file_dialog answer status without showing a dialog (0: show them again).
+void fake_host_file_dialog_status(std::int16_t status);
+
 // Makes host_get_color_table answer status (0: the table again).
 void fake_host_color_table_status(std::int16_t status);
 
@@ -58,6 +71,9 @@ void fake_host_set_setting(const std::string& name, const void* bytes, std::size
 void fake_host_set_setting_text(const std::string& name, const std::string& text);
 void fake_host_remove_setting(const std::string& name);
 std::optional<std::vector<unsigned char>> fake_host_setting(const std::string& name);
+// Makes every host_set_tcb_var of the setting answer status and change
+// nothing (0: its writes are taken again).
+void fake_host_refuse_setting(const std::string& name, std::int16_t status);
 
 // The hooks the program registered (null when none).
 host_key_in_filter_fn fake_host_key_in_filter();

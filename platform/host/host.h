@@ -11,6 +11,7 @@
  */
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "qor/input_rec.h"
@@ -139,6 +140,25 @@ enum : int { HOST_NOTIFY_PALETTE = 3, HOST_NOTIFY_COLOR_TABLE = 22 };
 using host_notify_fn = int (*)(int kind, std::int32_t arg, const std::uint32_t* values, int count);
 // Subscribes fn to notifications of a kind (null: unsubscribes).
 void host_set_notify_handler(int kind, host_notify_fn fn);
+
+// The runtime library's file dialog. kind: HOST_DIALOG_SAVE or
+// HOST_DIALOG_OPEN. filters: filters_size bytes of pairs of terminated
+// texts, a display text and its ';'-separated patterns, ended by an empty
+// display text. folder: the folder the dialog shows first; default_ext the
+// default extension with its dot (may be empty). x, y: the dialog's screen
+// position, -1 -1 where the host puts it. The host answers with the folder
+// the dialog shows and the name the user typed (terminated, within their
+// sizes): HOST_DIALOG_OK, HOST_DIALOG_CANCEL (the user cancelled), or
+// HOST_DIALOG_FAILED (no dialog could be shown, or the answer does not fit).
+enum : int { HOST_DIALOG_SAVE = 0, HOST_DIALOG_OPEN = 1 };
+enum : int { HOST_DIALOG_OK = 0, HOST_DIALOG_CANCEL = 1, HOST_DIALOG_FAILED = 2 };
+std::int16_t host_file_dialog(int kind, const char* title, const char* filters,
+                              std::size_t filters_size, const char* folder,
+                              const char* default_ext, int x, int y, char* folder_out,
+                              std::size_t folder_size, char* name_out, std::size_t name_size);
+// The desktop's size and the file dialog's, in screen pixels.
+void host_get_screen_metrics(int* desktop_width, int* desktop_height, int* dialog_width,
+                             int* dialog_height);
 
 // Window messages: the user's actions on the program's forms (one a form
 // line of the console, qor/window_msg.h). A form line reaches the program

@@ -313,6 +313,18 @@ InputLine parse_input_line(const std::string& raw) {
     in.kind = InputLine::Color;
     return in;
   }
+  if (verb == "cancel" && words.size() == 1) {
+    in.kind = InputLine::Cancel;
+    return in;
+  }
+  if (verb == "file") {
+    const std::size_t blank = s.find_first_of(" \t");
+    const std::string name = blank == std::string::npos ? "" : trim(s.substr(blank));
+    if (name.empty()) return bad(":file takes a file name");
+    in.kind = InputLine::FileName;
+    in.text = name;
+    return in;
+  }
   if (verb == "design") {
     const std::string path = trim(s.substr(s.find_first_of(" \t") == std::string::npos
                                                ? s.size()
@@ -344,6 +356,10 @@ const char* input_lines_help() {
          "  :answer ok|cancel|yes|no\n"
          "                        the answer to the message box shown next; without\n"
          "                        one a script answers with the default button\n"
+         "  :file NAME            the name typed into the file dialog shown next (a\n"
+         "                        name without '/' is in the dialog's folder)\n"
+         "  :cancel               cancel the file dialog shown next; without a :file\n"
+         "                        or :cancel line a script cancels it\n"
          "  :exit, or exit        end the session (so does the end of the input)\n"
          "  # comment, blank line ignored\n"
          "Form lines act on the program's displayed forms (F a form label, G a gadget\n"
@@ -360,7 +376,8 @@ const char* input_lines_help() {
          "  :forms                show every displayed form\n"
          "Output: every change of a message field as \"[N] text\" (\"[N]\" when cleared),\n"
          "message boxes as \"box...\" lines, data points the host takes as \"point: X Y Z\",\n"
-         "colour changes as \"color: N R G B\". The program shows each displayed form\n"
+         "colour changes as \"color: N R G B\", file dialogs as \"file dialog...\" lines.\n"
+         "The program shows each displayed form\n"
          "that changed as a block of lines (\"form N \"TITLE\"\", then one line a visible\n"
          "gadget) before each of its requests and after each form action, and\n"
          "\"form N erased\" when one goes; actions on hidden or disabled gadgets, on\n"
@@ -600,6 +617,57 @@ int HostCore::show_msg_box(const std::string& caption, const std::string& text, 
   return answer;
 }
 
+std::vector<std::pair<std::string, std::string>> decode_filters(const char* data, std::size_t n) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::size_t at = 0;
+  const auto take = [&](std::string& s) {
+    const void* end = at < n ? std::memchr(data + at, '\0', n - at) : nullptr;
+    if (end == nullptr) return false;
+    const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(end) - (data + at));
+    s.assign(data + at, len);
+    at += len + 1;
+    return true;
+  };
+  for (;;) {
+    std::string display, patterns;
+    if (!take(display) || display.empty() || !take(patterns)) break;
+    out.emplace_back(std::move(display), std::move(patterns));
+  }
+  return out;
+}
+
+int HostCore::file_dialog(FileDialog& d) {
+  print_(std::string("file dialog: ") + (d.kind == HOST_DIALOG_OPEN ? "open" : "save") + " \"" +
+         d.title + "\"" +
+         (d.x >= 0 && d.y >= 0 ? " at " + std::to_string(d.x) + "," + std::to_string(d.y) : ""));
+  print_("file dialog| folder " + d.folder);
+  for (const auto& [display, patterns] : d.filters)
+    print_("file dialog| filter " + display + ": " + patterns);
+  if (!d.ext.empty()) print_("file dialog| default extension " + d.ext);
+  d.status = HOST_DIALOG_CANCEL;
+  std::string line;
+  while (read_line(line)) {
+    const InputLine in = parse_input_line(line);
+    if (in.kind == InputLine::Empty) continue;
+    if (in.kind == InputLine::FileName) {
+      d.status = HOST_DIALOG_OK;
+      d.name = in.text;
+    } else if (in.kind == InputLine::Cancel) {
+      d.status = HOST_DIALOG_CANCEL;
+    } else if (interactive && in.kind == InputLine::KeyIn) {
+      d.status = HOST_DIALOG_OK;  // typed at the terminal: the name itself
+      d.name = in.text;
+    } else {
+      pushed_back_.push_front(line);
+      note_("no :file or :cancel line for the file dialog; cancelled");
+    }
+    break;
+  }
+  print_("file dialog answer: " + (d.status == HOST_DIALOG_OK ? d.name : std::string("cancel")));
+  dialog_log.push_back(d);
+  return d.status;
+}
+
 bool HostCore::read_line(std::string& line) {
   if (!pushed_back_.empty()) {
     line = pushed_back_.front();
@@ -676,6 +744,10 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
       case InputLine::Answer:
         note_("answer line with no message box: " + trim(line));
         continue;
+      case InputLine::FileName:
+      case InputLine::Cancel:
+        note_("file dialog answer with no file dialog: " + trim(line));
+        continue;
       case InputLine::Exit:
         exit_requested_ = true;
         return WAIT_END;
@@ -712,7 +784,7 @@ int HostCore::wait(bool top_level, input_rec& rec, char* sender16, HostHooks& ho
         return INPUT_RESET;
       case InputLine::Point: {
         double v[3] = {in.xyz[0], in.xyz[1], design_.is_3d ? in.xyz[2] : 0.0};
-        std::int32_t iv[3];
+        std::int32_t iv[3] = {0, 0, 0};
         bool ok = true;
         for (int k = 0; k < 3; ++k) {
           double u = v[k];

@@ -71,8 +71,8 @@ const CommandEntry* find_command(const std::vector<CommandEntry>& table, const s
 
 // One input line, parsed.
 struct InputLine {
-  enum Kind { Empty, KeyIn, Point, Reset, Design, Exit, Answer, Color, Form, Bad } kind = Empty;
-  std::string text;         // key-in text, design path, answer word, or why Bad
+  enum Kind { Empty, KeyIn, Point, Reset, Design, Exit, Answer, Color, FileName, Cancel, Form, Bad } kind = Empty;
+  std::string text;         // key-in text, design path, answer word, file name, or why Bad
   bool master_units = false;
   double xyz[3] = {0, 0, 0};
   bool has_z = false;
@@ -107,6 +107,23 @@ struct ColorTable {
   unsigned char rgb[3 * 256];
   std::int32_t index[256];
   unsigned char palette[4 * 256];
+};
+
+// The filter pairs of a file dialog (display text, patterns) from their
+// encoding: terminated texts in pairs, ended by an empty display text.
+std::vector<std::pair<std::string, std::string>> decode_filters(const char* data, std::size_t n);
+
+// The console's screen: its desktop and the size of its file dialog, in pixels.
+inline constexpr int DESKTOP_WIDTH = 1280, DESKTOP_HEIGHT = 1024;
+inline constexpr int FILE_DIALOG_WIDTH = 480, FILE_DIALOG_HEIGHT = 360;
+
+struct FileDialog {
+  int kind = 0;  // HOST_DIALOG_SAVE or HOST_DIALOG_OPEN
+  std::string title, folder, ext;
+  std::vector<std::pair<std::string, std::string>> filters;
+  int x = -1, y = -1;
+  int status = 0;
+  std::string name;  // the answer
 };
 
 struct MsgBox {
@@ -166,6 +183,9 @@ class HostCore {
   std::int16_t send_key_in(const std::string& text);
   int show_msg_box(const std::string& caption, const std::string& text, int buttons);
   void add_box_answer(int answer) { box_answers_.push_back(answer); }
+  // Shows a file dialog and takes the user's answer (next :file or :cancel
+  // line). Returns HOST_DIALOG_OK with name set, or HOST_DIALOG_CANCEL.
+  int file_dialog(FileDialog& d);
   // Forgets the records queued for the program.
   void reset_input_state() { queue_.clear(); }
   const ColorTable& colors() const { return colors_; }
@@ -187,6 +207,7 @@ class HostCore {
   std::vector<std::vector<unsigned char>> queued_log;
   std::vector<std::string> key_in_log;
   std::vector<MsgBox> box_log;
+  std::vector<FileDialog> dialog_log;
 
  private:
   bool read_line(std::string& line);

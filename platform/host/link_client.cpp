@@ -377,6 +377,42 @@ std::int16_t host_get_color_table(int screen, unsigned char rgb[3 * HOST_COLORS]
   return 0;
 }
 
+std::int16_t host_file_dialog(int kind, const char* title, const char* filters,
+                              std::size_t filters_size, const char* folder,
+                              const char* default_ext, int x, int y, char* folder_out,
+                              std::size_t folder_size, char* name_out, std::size_t name_size) {
+  if (folder_out == nullptr || name_out == nullptr || folder_size == 0 || name_size == 0)
+    return HOST_DIALOG_FAILED;
+  auto r = call(Writer(qorlink::OP_FILE_DIALOG)
+                    .i32(kind)
+                    .text(str(title))
+                    .blob(filters, filters != nullptr ? filters_size : 0)
+                    .text(str(folder))
+                    .text(str(default_ext))
+                    .i32(x)
+                    .i32(y));
+  Reader in(r);
+  const std::int16_t st = in.i16();
+  const std::string f = in.text(), n = in.text();
+  if (in.failed()) link_lost("sent a short reply");
+  if (st != HOST_DIALOG_OK) return st;
+  if (f.size() + 1 > folder_size || n.size() + 1 > name_size) return HOST_DIALOG_FAILED;
+  std::memcpy(folder_out, f.c_str(), f.size() + 1);
+  std::memcpy(name_out, n.c_str(), n.size() + 1);
+  return HOST_DIALOG_OK;
+}
+
+void host_get_screen_metrics(int* desktop_width, int* desktop_height, int* dialog_width,
+                             int* dialog_height) {
+  auto r = call(Writer(qorlink::OP_GET_SCREEN_METRICS));
+  Reader in(r);
+  const int v[4] = {in.i32(), in.i32(), in.i32(), in.i32()};
+  if (in.failed()) link_lost("sent a short reply");
+  int* out[4] = {desktop_width, desktop_height, dialog_width, dialog_height};
+  for (int i = 0; i < 4; ++i)
+    if (out[i] != nullptr) *out[i] = v[i];
+}
+
 void host_set_notify_handler(int kind, host_notify_fn fn) {
   if (fn != nullptr)
     client().notify[kind] = fn;

@@ -51,6 +51,8 @@ enum Op : std::uint16_t {
   OP_RESET_INPUT_STATE = 60,
   OP_GET_COLOR_TABLE = 61,
   OP_SET_NOTIFY_HANDLER = 62,
+  OP_FILE_DIALOG = 63,
+  OP_GET_SCREEN_METRICS = 64,
   // 80..99: forms: window messages.
   OP_PEEK_WINDOW_MESSAGE = 80,
 };

@@ -83,9 +83,10 @@ TEST_F(Fields, CodeWritersShowTheCodesTextOrKeepTheField) {
   }
 }
 
-TEST_F(Fields, CodedWritersFillArgumentsAndReportSuccessWhenHostRefuses) {
+TEST_F(Fields, CodedWritersFillArgumentsAndCutALongTextToTheField) {
   const auto path = (std::filesystem::temp_directory_path() / ("qor_fields_extra_" + std::to_string(::getpid()) + ".msg")).string();
-  std::ofstream(path) << "0x884fff9 Zone %d of %s\n0x884fff1 %s\n";
+  std::ofstream(path) << "0x884fff9 Zone %d of %s\n0x884fff1 %s\n0x884ffe9 " << std::string(61, 'q')
+                       << "\n";
   ASSERT_EQ(msgfile_open(path.c_str(), 0), MSGFILE_LOADED);
   EXPECT_EQ(QORshow_coded_msg1(0x884fff9u, 0, 32, "UTM"), 1);
   EXPECT_EQ(fake_host_field(1), "Zone 32 of UTM");
@@ -93,9 +94,21 @@ TEST_F(Fields, CodedWritersFillArgumentsAndReportSuccessWhenHostRefuses) {
   EXPECT_EQ(fake_host_field(2), "Zone 5 of x");
   EXPECT_EQ(QORshow_coded_msg5(0x884fff9u, 0, 6, "y"), 1);
   EXPECT_EQ(fake_host_field(5), "Zone 6 of y");
+  // A formatted text longer than the field shows its first 60 bytes, never
+  // half a character.
   const std::string t70(70, 'z');
-  EXPECT_EQ(QORshow_coded_msg6(0x884fff1u, 0, t70.c_str()), 1);  // refused by the host
-  EXPECT_EQ(fake_host_field(6), "");
+  EXPECT_EQ(QORshow_coded_msg6(0x884fff1u, 0, t70.c_str()), 1);
+  EXPECT_EQ(fake_host_field(6), std::string(60, 'z'));
+  const std::string accented = std::string(59, 'a') + "\xc3\xa9" + "b";
+  EXPECT_EQ(QORshow_coded_msg4(0x884fff1u, 0, accented.c_str()), 1);
+  EXPECT_EQ(fake_host_field(4), std::string(59, 'a'));
+  const std::string exact = std::string(58, 'c') + "\xc3\xa9";
+  EXPECT_EQ(QORshow_coded_msg1(0x884fff1u, 0, exact.c_str()), 1);
+  EXPECT_EQ(fake_host_field(1), exact);
+  qor_status st = 0;
+  QORshow_error_code(0x884ffe9u, &st);  // a stored text too long: the code writers cut it too
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(fake_host_field(6), std::string(60, 'q'));
   EXPECT_NE(QORshow_coded_msg3(0x884fff2u, 0), 1);  // no text
   EXPECT_EQ(fake_host_field(3), "");
   msgfile_close(path.c_str());

@@ -2,14 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/host/fake_host.h"
 #include "platform/msgfile/msgfile.h"
+#include "qor/status_orv.h"
 #include "services/services.h"
 
 namespace fs = std::filesystem;
@@ -166,10 +172,102 @@ TEST(InstalledMessageFiles, LoadAndHoldTheProgramsTexts) {
     SCOPED_TRACE(c);
     char buf[MSGFILE_TEXT_MAX];
     ASSERT_EQ(msgfile_get_text(buf, c, ""), MSGFILE_LOADED);
-    EXPECT_LE(std::strlen(buf), 60u);  // fits a message field
   }
   for (const char* name : {"qorrc.msg", "qormsg.msg", "pnvtrc.msg", "orvdpmsg.msg"})
     msgfile_close((std::string(QOR_TEST_QORDIR) + "/cfg/" + name).c_str());
+}
+
+// The shipped message files, with each message line's code and text.
+struct MessageLine {
+  std::string where;  // "file:line"
+  std::uint32_t code;
+  std::string text;   // as stored, escapes not decoded
+};
+
+std::vector<MessageLine> shipped_message_lines() {
+  std::vector<MessageLine> lines;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(fs::path(QOR_TEST_QORDIR) / "cfg"))
+    if (e.path().extension() == ".msg") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const auto first = line.find_first_not_of(" \t");
+      if (first == std::string::npos || line[first] == '#') continue;
+      char* end = nullptr;
+      const unsigned long code = std::strtoul(line.c_str() + first, &end, 16);
+      const auto text = line.find_first_not_of(" \t", static_cast<std::size_t>(end - line.c_str()));
+      lines.push_back({f.filename().string() + ":" + std::to_string(n),
+                       static_cast<std::uint32_t>(code),
+                       text == std::string::npos ? std::string() : line.substr(text)});
+    }
+  }
+  return lines;
+}
+
+// Message files merge by union, so lines added on two branches can meet: no
+// code may be held twice, in one file or in two (the library refuses a file
+// that gives a code two texts, and of two files the first loaded wins).
+TEST(InstalledMessageFiles, HoldEachCodeOnce) {
+  const auto lines = shipped_message_lines();
+  ASSERT_GT(lines.size(), 300u);
+  std::map<std::uint32_t, std::string> first;
+  for (const auto& l : lines) {
+    const auto [at, fresh] = first.emplace(l.code, l.where);
+    EXPECT_TRUE(fresh) << std::hex << "0x" << l.code << " at " << l.where << " and " << at->second;
+  }
+}
+
+// The length of a text once formatted with typical arguments: a string of
+// 12 characters, a number of 6 digits (or the conversion's width if wider).
+std::size_t formatted_length(const std::string& text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      ++n;
+      continue;
+    }
+    if (++i < text.size() && text[i] == '%') {
+      ++n;
+      continue;
+    }
+    while (i < text.size() && std::strchr("-+ #0", text[i]) != nullptr) ++i;
+    std::size_t width = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+      width = width * 10 + static_cast<std::size_t>(text[i++] - '0');
+    while (i < text.size() && std::strchr(".0123456789*hlLzjt", text[i]) != nullptr) ++i;
+    const std::size_t typical = i < text.size() && text[i] == 's' ? 12 : i < text.size() && text[i] == 'c' ? 1 : 6;
+    n += std::max(width, typical);
+  }
+  return n;
+}
+
+// A message field holds 60 characters and the host refuses a longer text, so
+// every text that can be shown in a field fits one: the program's statuses,
+// prompts and titles, the coordinate-geometry and catalogue libraries'
+// statuses (shown in the error field), and of the runtime library's texts,
+// which go to the message stack and message boxes, those of the statuses
+// its start-up and display start can answer: the start-up shows a failing
+// one in the error field.
+TEST(InstalledMessageFiles, TextsShownInAFieldFitIt) {
+  const std::set<std::uint32_t> shown_facilities = {QOR_FAC_PROGRAM, QOR_FAC_TEXTS, QOR_FAC_CG,
+                                                    0xfcf /* catalogue lookups */};
+  const std::set<qor_status> runtime_start = {
+      ORV_E_LOCALE,       ORV_E_NULL_ARG,    ORV_E_NO_MEMORY,   ORV_E_MSG_FILE_LOAD,
+      ORV_E_PRODUCT_FILE, ORV_E_NO_PROJECT,  ORV_E_PRJ_FILE,    ORV_E_ADMIN_SCHEMA,
+      ORV_E_PRJ_TABLE2,   ORV_E_PRJ_TABLE3,  ORV_E_OWN_TEXT_MISSING,
+      ORV_E_DISPLAY_TYPE, ORV_E_PALETTE,     ORV_E_HOST_COLORS};
+  std::set<qor_status> seen;
+  for (const auto& l : shipped_message_lines()) {
+    const bool runtime = runtime_start.count(l.code) != 0;
+    if (!runtime && shown_facilities.count((l.code >> 16) & 0xfffu) == 0) continue;
+    if (runtime) seen.insert(l.code);
+    EXPECT_LE(formatted_length(l.text), QOR_MSG_FIELD_MAX) << l.where << ": " << l.text;
+  }
+  EXPECT_EQ(seen, runtime_start) << "each start-up status has a text";
 }
 
 }  // namespace

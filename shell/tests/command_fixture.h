@@ -49,6 +49,42 @@ inline void load_message_files() {
   ASSERT_TRUE(qor_ok(st));
 }
 
+// A command-table record of the number with the argument text.
+inline command_rec table_record(std::int32_t number, const char* args = "") {
+  command_rec c{};
+  c.type = COMMAND_REC_TYPE;
+  c.length = static_cast<std::int16_t>(COMMAND_REC_HEADER + std::strlen(args));
+  c.one = 1;
+  std::strcpy(c.dest_task, "QOR132");
+  c.cmd_class = 1;
+  c.number = number;
+  std::strcpy(c.task_id, "QOR132");
+  std::strcpy(c.text, args);
+  return c;
+}
+// Lines of one message field ("[N] text" without the prefix; "" = cleared).
+inline std::vector<std::string> field_lines(int n) {
+  std::vector<std::string> out;
+  const std::string tag = "[" + std::to_string(n) + "]";
+  for (const auto& l : fake_host_lines())
+    if (l.rfind(tag, 0) == 0) out.push_back(l.size() > tag.size() ? l.substr(tag.size() + 1) : "");
+  return out;
+}
+// Texts shown in field 1 (clearings left out).
+inline std::vector<std::string> results() {
+  std::vector<std::string> out;
+  for (const auto& t : field_lines(1))
+    if (!t.empty()) out.push_back(t);
+  return out;
+}
+inline std::string text_of(qor_status code) {
+  char t[QOR_MSG_TEXT_MAX] = "";
+  qor_status st = 0;
+  QORget_msg_text(code, t, &st);
+  EXPECT_TRUE(qor_ok(st)) << std::hex << code;
+  return t;
+}
+
 class Commands : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,40 +140,6 @@ class Commands : public ::testing::Test {
     if (out != nullptr) *out = c;
     if (status != nullptr) *status = st;
     return result;
-  }
-  static command_rec table_record(std::int32_t number, const char* args = "") {
-    command_rec c{};
-    c.type = COMMAND_REC_TYPE;
-    c.length = static_cast<std::int16_t>(COMMAND_REC_HEADER + std::strlen(args));
-    c.one = 1;
-    std::strcpy(c.dest_task, "QOR132");
-    c.cmd_class = 1;
-    c.number = number;
-    std::strcpy(c.task_id, "QOR132");
-    std::strcpy(c.text, args);
-    return c;
-  }
-  // Lines of one message field ("[N] text" without the prefix; "" = cleared).
-  static std::vector<std::string> field_lines(int n) {
-    std::vector<std::string> out;
-    const std::string tag = "[" + std::to_string(n) + "]";
-    for (const auto& l : fake_host_lines())
-      if (l.rfind(tag, 0) == 0) out.push_back(l.size() > tag.size() ? l.substr(tag.size() + 1) : "");
-    return out;
-  }
-  // Texts shown in field 1 (clearings left out).
-  static std::vector<std::string> results() {
-    std::vector<std::string> out;
-    for (const auto& t : field_lines(1))
-      if (!t.empty()) out.push_back(t);
-    return out;
-  }
-  static std::string text_of(qor_status code) {
-    char t[QOR_MSG_TEXT_MAX] = "";
-    qor_status st = 0;
-    QORget_msg_text(code, t, &st);
-    EXPECT_TRUE(qor_ok(st)) << std::hex << code;
-    return t;
   }
   // The design point of a data_point_rec.
   static std::vector<std::int32_t> point_of(const command_rec& c) {

@@ -77,4 +77,18 @@ TEST_F(Fixtures, StoredPairReadsBackAsTheTestSystems) {
   EXPECT_EQ(load(path, local[0], CS_ELEM_PRIMARY).cs_type, CS_TYPE_LOCAL_PLANE);
 }
 
+// The console's sample with stored definitions is the UTM fixture as the
+// program writes it today. When the record format changes, copy
+// build/shell/fixtures/cmd_utm_2d.dgn over samples/utm15_2d.dgn.
+TEST(Sample, IsTheCurrentFixture) {
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+  };
+  const auto sample = read(std::string(QOR_TEST_SOURCE_DIR) + "/../samples/utm15_2d.dgn");
+  ASSERT_FALSE(sample.empty());
+  EXPECT_TRUE(sample == read(std::string(QOR_CMD_FIXTURES) + "/cmd_utm_2d.dgn"));
+}
+
 }  // namespace

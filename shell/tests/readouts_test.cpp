@@ -36,13 +36,16 @@ struct space_case {
   double tol;           // text value units
 };
 
-// Latitude is written first (geo_order 0); heights are not shown.
+// Latitude is written first (geo_order 0); heights are not shown. The
+// tolerances are half a unit of the text's last decimal (9 for degrees, 4
+// for metres) and the rounding of the recorded value.
+constexpr double kDegTol = 5e-10 + 1e-12, kMetreTol = 5e-5 + 1e-6;
 constexpr space_case kSpaces[] = {
-    {"ll", CMD_READOUT_LL, "Units: Latitude, Longitude (deg)", {1, 0, -1}, 2e-9},
-    {"xyz", CMD_READOUT_XYZ, "Units: Geocentric X, Y, Z (m)", {0, 1, 2}, 2e-4},
-    {"sll", CMD_READOUT_SLL, "Units: Secondary Latitude, Longitude (deg)", {1, 0, -1}, 2e-9},
-    {"sen", CMD_READOUT_SEN, "Units: Secondary Easting, Northing (m)", {0, 1, -1}, 2e-4},
-    {"sxyz", CMD_READOUT_SXYZ, "Units: Secondary Geocentric X, Y, Z (m)", {0, 1, 2}, 2e-4},
+    {"ll", CMD_READOUT_LL, "Units: Latitude, Longitude (deg)", {1, 0, -1}, kDegTol},
+    {"xyz", CMD_READOUT_XYZ, "Units: Geocentric X, Y, Z (m)", {0, 1, 2}, kMetreTol},
+    {"sll", CMD_READOUT_SLL, "Units: Secondary Latitude, Longitude (deg)", {1, 0, -1}, kDegTol},
+    {"sen", CMD_READOUT_SEN, "Units: Secondary Easting, Northing (m)", {0, 1, -1}, kMetreTol},
+    {"sxyz", CMD_READOUT_SXYZ, "Units: Secondary Geocentric X, Y, Z (m)", {0, 1, 2}, kMetreTol},
 };
 
 TEST_F(Readouts, EverySpaceAgainstProj) {
@@ -87,9 +90,10 @@ TEST_F(Readouts, ScaleFactorsAgainstProj) {
   ASSERT_EQ(shown.size(), 1u);
   double k = 0, h = 0, s = 0;
   ASSERT_EQ(std::sscanf(shown[0].c_str(), "k = %lf, h = %lf, s = %lf", &k, &h, &s), 3) << shown[0];
-  EXPECT_NEAR(k, row.out[1], 1e-6);
-  EXPECT_NEAR(h, row.out[0], 1e-6);
-  EXPECT_NEAR(s, row.out[2], 1e-6);
+  // Six decimals against proj -V's eight.
+  EXPECT_NEAR(k, row.out[1], 5e-7 + 5e-9);
+  EXPECT_NEAR(h, row.out[0], 5e-7 + 5e-9);
+  EXPECT_NEAR(s, row.out[2], 5e-7 + 5e-9);
   EXPECT_EQ(field_lines(3).front(), text_of(QOR_T_SCALE_TITLE));
 }
 
@@ -106,12 +110,12 @@ TEST_F(Readouts, GeodesicTwoPointCycleAgainstGeodSolve) {
   for (std::size_t i = 0; i < 2; ++i) {
     const auto v = numbers(shown[i]);
     ASSERT_EQ(v.size(), 3u) << shown[i];
-    EXPECT_NEAR(v[0], rows[i].out[2], 2e-4);
+    EXPECT_NEAR(v[0], rows[i].out[2], kMetreTol);
     double az1 = rows[i].out[0], back = rows[i].out[1] + 180.0;
     if (az1 < 0) az1 += 360.0;
     if (back >= 360.0) back -= 360.0;
-    EXPECT_NEAR(v[1], az1, 2e-7) << shown[i];
-    EXPECT_NEAR(v[2], back, 2e-7) << shown[i];
+    EXPECT_NEAR(v[1], az1, 5e-8 + 1e-12) << shown[i];  // 7 decimals
+    EXPECT_NEAR(v[2], back, 5e-8 + 1e-12) << shown[i];
     EXPECT_NE(shown[i].find(" m, "), std::string::npos);
     EXPECT_NE(shown[i].find(" deg, "), std::string::npos);
   }

@@ -21,6 +21,7 @@
 #include "storage/dt_section.h"
 #include "storage/pf_section.h"
 #include "storage/section_text.h"
+#include "storage/tests/section_test_helpers.h"
 #include "storage/tests/storage_fixture.h"
 
 namespace {
@@ -303,19 +304,6 @@ std::string without(const std::string& lines, const std::string& key) {
   }
   return out;
 }
-std::string reversed(const std::string& lines) {
-  std::vector<std::string> v;
-  std::size_t pos = 0;
-  while (pos < lines.size()) {
-    const std::size_t nl = lines.find('\n', pos);
-    v.push_back(lines.substr(pos, nl - pos + 1));
-    pos = nl + 1;
-  }
-  std::string out;
-  for (auto it = v.rbegin(); it != v.rend(); ++it) out += *it;
-  return out;
-}
-
 TEST_F(DtSection, HandEditedSections) {
   const std::string bw = kBwKeys;
   struct Case {
@@ -455,8 +443,6 @@ TEST_F(DtSection, AFailedAddCommitsNothing) {
 TEST_F(DtSection, AWriterKilledDuringItsCommitLeavesOneWholeFile) {
   const dt_rec old = round_trip_cases()[1].rec;
   const dt_rec next = round_trip_cases()[6].rec;
-  ASSERT_EQ(write_file(old), QOR_S_SUCCESS);
-  const std::string before = read_whole_file(path_);
   ASSERT_EQ(write_file(next), QOR_S_SUCCESS);
   const std::string after = read_whole_file(path_);
   enum class at { write, fsync, rename, folder_sync };
@@ -473,7 +459,9 @@ TEST_F(DtSection, AWriterKilledDuringItsCommitLeavesOneWholeFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
+    // Read back right after writing: the file carries its writing time.
     ASSERT_EQ(write_file(old), QOR_S_SUCCESS);
+    const std::string before = read_whole_file(path_);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {

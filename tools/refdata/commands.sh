@@ -16,8 +16,13 @@ out=shell/tests/data/commands_ref.txt
 P="+proj=utm +zone=15 +ellps=GRS80 +towgs84=0,0,0"
 PLL="+proj=longlat +ellps=GRS80 +towgs84=0,0,0"
 PXYZ="+proj=geocent +ellps=GRS80 +towgs84=0,0,0"
-S="+proj=utm +zone=15 +ellps=clrk66 +towgs84=-8,160,176"
-SLL="+proj=longlat +ellps=clrk66 +towgs84=-8,160,176"
+
+# Between the two datums the rows go through explicit cct pipelines: cs2cs
+# treats the UTM and longlat strings as 2-D systems and drops the height
+# that the geocentric translation gives the point on the way, which moves the
+# latitude by about 0.1 mm and a geocentric point by metres.
+TO_S="+proj=pipeline +step +inv +proj=utm +zone=15 +ellps=GRS80 +step +proj=cart +ellps=GRS80 +step +proj=helmert +x=8 +y=-160 +z=-176"
+FROM_S_TAIL="+step +proj=helmert +x=-8 +y=160 +z=176 +step +inv +proj=cart +ellps=GRS80 +step +proj=utm +zone=15 +ellps=GRS80"
 
 row() {  # row <case> <command> <input>
   res=$(echo "$3" | sh -c "$2" | awk '{$1=$1; print}')
@@ -31,11 +36,9 @@ row() {  # row <case> <command> <input>
   for en in "500000 4500000" "412345.67 4321987.65" "612000.01 3987654.32"; do
     row ll "cs2cs -f %.12f $P +to $PLL" "$en 0"
     row xyz "cs2cs -f %.6f $P +to $PXYZ" "$en 0"
-    row sll "cs2cs -f %.12f $P +to $SLL" "$en 0"
-    row sen "cs2cs -f %.6f $P +to $S" "$en 0"
-    # cs2cs drops the height between a 2-D source and a geocentric target,
-    # so the geocentric secondary is the explicit pipeline through cct.
-    row sxyz "cct -d 6 +proj=pipeline +step +inv +proj=utm +zone=15 +ellps=GRS80 +step +proj=cart +ellps=GRS80 +step +proj=helmert +x=8 +y=-160 +z=-176 | awk '{print \$1, \$2, \$3}'" "$en 0"
+    row sll "cct -d 12 $TO_S +step +inv +proj=cart +ellps=clrk66 | awk '{print \$1, \$2, \$3}'" "$en 0"
+    row sen "cct -d 6 $TO_S +step +inv +proj=cart +ellps=clrk66 +step +proj=utm +zone=15 +ellps=clrk66 | awk '{print \$1, \$2, \$3}'" "$en 0"
+    row sxyz "cct -d 6 $TO_S | awk '{print \$1, \$2, \$3}'" "$en 0"
   done
   # Scale factors (h, k, s) at the second point: its longitude and latitude
   # from the ll row above.
@@ -54,10 +57,8 @@ row() {  # row <case> <command> <input>
   row gda_en "cs2cs -f %.6f $PLL +to $P" "$end 0"
   # Coordinate key-ins: the keyed coordinates to the primary's E N.
   row key_ll "cs2cs -f %.6f $PLL +to $P" "-92.75 40.5 0"
-  row key_sll "cs2cs -f %.6f $SLL +to $P" "-92.75 40.5 0"
-  row key_sen "cs2cs -f %.6f $S +to $P" "455000 4480000 0"
-  # Geocentric sources through cct pipelines (cs2cs would drop the height
-  # on the way).
+  row key_sll "cct -d 6 +proj=pipeline +step +proj=cart +ellps=clrk66 $FROM_S_TAIL | awk '{print \$1, \$2, \$3}'" "-92.75 40.5 0"
+  row key_sen "cct -d 6 +proj=pipeline +step +inv +proj=utm +zone=15 +ellps=clrk66 +step +proj=cart +ellps=clrk66 $FROM_S_TAIL | awk '{print \$1, \$2, \$3}'" "455000 4480000 0"
   row key_xyz "cct -d 6 +proj=pipeline +step +inv +proj=cart +ellps=GRS80 +step +proj=utm +zone=15 +ellps=GRS80 | awk '{print \$1, \$2, \$3}'" "-237617.4 -4838766.3 4118522.8"
-  row key_sxyz "cct -d 6 +proj=pipeline +step +proj=helmert +x=-8 +y=160 +z=176 +step +inv +proj=cart +ellps=GRS80 +step +proj=utm +zone=15 +ellps=GRS80 | awk '{print \$1, \$2, \$3}'" "-237617.4 -4838766.3 4118522.8"
+  row key_sxyz "cct -d 6 +proj=pipeline $FROM_S_TAIL | awk '{print \$1, \$2, \$3}'" "-237617.4 -4838766.3 4118522.8"
 } > "$out"

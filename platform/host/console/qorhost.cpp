@@ -270,6 +270,26 @@ bool handle_request(Session& s, std::uint16_t op, Reader& in) {
           .blob(t.palette, sizeof t.palette);
       break;
     }
+    case qorlink::OP_FILE_DIALOG: {
+      qorhost::FileDialog d;
+      d.kind = in.i32();
+      d.title = in.text();
+      const auto filters = in.blob();
+      d.filters = qorhost::decode_filters(reinterpret_cast<const char*>(filters.data()),
+                                          filters.size());
+      d.folder = in.text();
+      d.ext = in.text();
+      d.x = in.i32();
+      d.y = in.i32();
+      if (in.failed()) break;
+      const int r = core.file_dialog(d);
+      out.i16(static_cast<std::int16_t>(r)).text(d.folder).text(r == HOST_DIALOG_OK ? d.name : "");
+      break;
+    }
+    case qorlink::OP_GET_SCREEN_METRICS:
+      out.i32(qorhost::DESKTOP_WIDTH).i32(qorhost::DESKTOP_HEIGHT).i32(qorhost::FILE_DIALOG_WIDTH)
+          .i32(qorhost::FILE_DIALOG_HEIGHT);
+      break;
     case qorlink::OP_SET_NOTIFY_HANDLER: {
       const int kind = in.i32();
       if (in.i32() != 0)

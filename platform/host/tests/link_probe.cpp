@@ -178,6 +178,18 @@ int main() {
               std::to_string(index[11]) + "/" + rgb_text(palette + 44) + " st1=" +
               std::to_string(host_get_color_table(1, rgb, index, palette)));
   host_set_notify_handler(HOST_NOTIFY_PALETTE, on_palette);
+  int metrics[4] = {};
+  host_get_screen_metrics(&metrics[0], &metrics[1], &metrics[2], &metrics[3]);
+  show(5, "screen " + std::to_string(metrics[0]) + "x" + std::to_string(metrics[1]) + " dialog " +
+              std::to_string(metrics[2]) + "x" + std::to_string(metrics[3]));
+  static constexpr char kFilters[] = "Text (*.txt)\0*.txt\0Data (*.dat;*.bin)\0*.dat;*.bin\0";
+  for (int i = 0; i < 2; ++i) {
+    char folder[64] = "", name[64] = "";
+    const std::int16_t ds = host_file_dialog(i == 0 ? HOST_DIALOG_SAVE : HOST_DIALOG_OPEN, "Probe",
+                                             kFilters, sizeof kFilters, "rpt", ".txt", 72, 138,
+                                             folder, sizeof folder, name, sizeof name);
+    show(5, "dialog " + std::to_string(ds) + " '" + folder + "' '" + name + "'");
+  }
 
   for (;;) {
     input_rec rec{};

@@ -1,0 +1,121 @@
+// The save and recall commands through the dispatcher on a loaded copy of a
+// design file: the name from the argument or the prompt, a reset or another
+// command at the prompt, unexpected input, refused names, and what each
+// command shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/fake_host.h"
+#include "qor/status_named.h"
+#include "qor/status_shell.h"
+#include "qor/status_storage.h"
+#include "services/services.h"
+#include "shell/commands.h"
+#include "shell/tests/command_fixture.h"
+#include "storage/tests/named_fixture.h"
+
+namespace {
+
+using namespace namedtest;
+using cmdtest::table_record;
+using cmdtest::text_of;
+
+class NamedCmds : public NamedTest {
+ protected:
+  void SetUp() override {
+    NamedTest::SetUp();
+    load_pair_ = load_pair();
+    cmdtest::load_message_files();
+    host_set_key_in_filter(QORfilter_key_in);
+    ASSERT_EQ(host_load_command_table((qordir_ / "cfg" / "qorcmds.rsc").c_str()), 0);
+    mark();
+  }
+  void TearDown() override {
+    qor_status st = 0;
+    QORclose_message_files(&st);
+    NamedTest::TearDown();
+  }
+  // The input lines, then the command with its argument, through the
+  // dispatcher; the record as it came back.
+  int run(std::int32_t number, const std::vector<std::string>& lines, const char* args = "",
+          command_rec* out = nullptr, qor_status* status = nullptr) {
+    for (const auto& l : lines) fake_host_input(l);
+    command_rec c = table_record(number, args);
+    int result = 0;
+    qor_status st = 0;
+    QORdispatch_command(&c, &result, &st);
+    if (out != nullptr) *out = c;
+    if (status != nullptr) *status = st;
+    return result;
+  }
+  // Lines of one message field since the last mark ("" = cleared).
+  std::vector<std::string> field_lines(int n) const {
+    std::vector<std::string> out;
+    const std::string tag = "[" + std::to_string(n) + "]";
+    const auto lines = fake_host_lines();
+    for (std::size_t i = mark_; i < lines.size(); ++i)
+      if (lines[i].rfind(tag, 0) == 0)
+        out.push_back(lines[i].size() > tag.size() ? lines[i].substr(tag.size() + 1) : "");
+    return out;
+  }
+  void mark() { mark_ = fake_host_lines().size(); }
+  std::string load_pair_;
+  std::size_t mark_ = 0;
+};
+
+TEST_F(NamedCmds, TheNameComesFromTheArgumentOrThePrompt) {
+  EXPECT_EQ(run(CMD_SAVE_DT, {}, "given"), CMD_DONE);
+  EXPECT_TRUE(field_lines(4).empty()) << "no prompt with an argument";
+  EXPECT_EQ(field_lines(3), (std::vector<std::string>{text_of(QOR_T_SAVE_DT), ""}));
+  EXPECT_EQ(field_lines(1), std::vector<std::string>{text_of(QOR_S_SUCCESS)});
+
+  mark();
+  EXPECT_EQ(run(CMD_SAVE_DT, {"typed name"}), CMD_DONE);
+  EXPECT_EQ(field_lines(4).front(), text_of(QOR_T_PROMPT_DT_NAME));
+  EXPECT_EQ(field_lines(4).back(), "");
+  EXPECT_EQ(field_lines(3).back(), "");
+
+  mark();
+  qor_status st = 0;
+  EXPECT_EQ(run(CMD_RECALL_DT, {}, "typed name", nullptr, &st), CMD_DONE);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_TRUE(field_lines(6).empty()) << "a recall shows nothing on success";
+}
+
+TEST_F(NamedCmds, AtThePromptAResetEndsACommandEndsAndOtherInputWaits) {
+  // A reset: nothing is touched.
+  EXPECT_EQ(run(CMD_SAVE_DT, {":reset"}), INPUT_RESET);
+  EXPECT_FALSE(fs::exists(named_path(qor_named_kind::dt)));
+  EXPECT_EQ(field_lines(3).back(), "");
+  EXPECT_EQ(field_lines(4).back(), "");
+  // A data point is unexpected; the wait goes on and a typed name ends it.
+  mark();
+  EXPECT_EQ(run(CMD_SAVE_DT, {":point 1 2", "after a point"}), CMD_DONE);
+  EXPECT_EQ(field_lines(6), std::vector<std::string>{text_of(QOR_E_UNEXPECTED_INPUT)});
+  EXPECT_TRUE(fs::exists(named_path(qor_named_kind::dt)));
+  // Another command ends the handler so the input loop runs it.
+  command_rec c{};
+  EXPECT_EQ(run(CMD_RECALL_DT, {"ll=40,-92"}, "", &c), INPUT_COMMAND);
+  EXPECT_EQ(c.number, CMD_KEY_IN_LL);
+  EXPECT_STREQ(c.text, "40,-92");
+  EXPECT_EQ(run(CMD_SAVE_DT, {"qor readout en"}, "", &c), INPUT_COMMAND);
+  EXPECT_EQ(c.number, CMD_READOUT_EN);
+}
+
+TEST_F(NamedCmds, RefusedNamesAndFailuresAreShownInField6) {
+  const std::string n40(40, 'n');
+  qor_status st = 0;
+  EXPECT_EQ(run(CMD_SAVE_DT, {n40}, "", nullptr, &st), CMD_DONE);
+  EXPECT_EQ(st, QOR_E_NAME_LENGTH);
+  EXPECT_EQ(field_lines(6), std::vector<std::string>{text_of(QOR_E_NAME_LENGTH)});
+  EXPECT_TRUE(field_lines(1).empty());
+  EXPECT_FALSE(fs::exists(named_path(qor_named_kind::dt)));
+  mark();
+  EXPECT_EQ(run(CMD_RECALL_DT, {}, "absent", nullptr, &st), CMD_DONE);
+  EXPECT_EQ(st, QOR_E_PF_NO_ELEMENT);
+  EXPECT_EQ(field_lines(6), std::vector<std::string>{text_of(QOR_E_PF_NO_ELEMENT)});
+}
+
+}  // namespace
