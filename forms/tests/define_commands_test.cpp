@@ -26,18 +26,6 @@ namespace {
 
 using namespace formstest;
 
-std::vector<char> bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string text_of(qor_status code) {
-  char t[QOR_MSG_TEXT_MAX];
-  qor_status st = 0;
-  QORget_msg_text(code, t, &st);
-  return qor_ok(st) ? t : "<none>";
-}
-
 class DefineCommands : public FormsTest {
  protected:
   using handler = int (*)(input_rec*, host_idle_fn, qor_status*);

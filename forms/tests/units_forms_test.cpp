@@ -25,18 +25,6 @@ namespace {
 
 using namespace formstest;
 
-std::string text_of(qor_status code) {
-  char t[QOR_MSG_TEXT_MAX];
-  qor_status st = 0;
-  QORget_msg_text(code, t, &st);
-  return qor_ok(st) ? t : "<none>";
-}
-
-std::vector<char> bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 constexpr double kLimit = 2147483647.0;
 
 class UnitsForms : public FormsTest {
