@@ -151,7 +151,9 @@ void QORprm_d_notify(std::int32_t, std::int32_t gadget, double, forms_form form)
       if (!catalogue(&path, &st)) return;
       std::int16_t zone = rec.variant;
       CGsp_nam_t_num(path.c_str(), edition(rec), name, &zone, &st);
-      if (!qor_ok(st)) {
+      if (qor_ok(st)) {
+        st = QOR_S_SUCCESS;
+      } else {
         st = QOR_E_ZONE;
         zone = rec.variant;
       }
