@@ -53,13 +53,19 @@ std::vector<ref_row> reference() {
   return rows;
 }
 
+std::vector<std::string> transcript(const char* name) {
+  return lines_of(std::string(QOR_TEST_SOURCE_DIR) + "/../../shell/tests/transcripts/" + name +
+                  ".out");
+}
+
 TEST(PformsValues, SystemsDefinedInTheFormsReadOutAsProjComputesThem) {
-  const auto out = lines_of(std::string(QOR_TEST_SOURCE_DIR) +
-                            "/../../shell/tests/transcripts/define_projections.out");
+  const auto out = transcript("define_projections");
   const auto en = results(out, "Units: Easting, Northing (m)");
   const auto ll = results(out, "Units: Latitude, Longitude (deg)");
-  const auto ref = reference();
-  ASSERT_EQ(ref.size(), 6u);
+  auto ref = reference();
+  ASSERT_EQ(ref.size(), 7u);
+  ASSERT_EQ(ref.back().name, "intl_tm");
+  ref.pop_back();
   ASSERT_EQ(en.size(), ref.size());
   ASSERT_EQ(ll.size(), ref.size());
   for (std::size_t i = 0; i < ref.size(); ++i) {
@@ -75,6 +81,17 @@ TEST(PformsValues, SystemsDefinedInTheFormsReadOutAsProjComputesThem) {
     EXPECT_NEAR(lat, ref[i].lat, tol);
     EXPECT_NEAR(lon, ref[i].lon, tol);
   }
+}
+
+TEST(PformsValues, ASystemDefinedInTheDetailFormsReadsOutAsProjComputesIt) {
+  const auto ll = results(transcript("define_details"), "Units: Latitude, Longitude (deg)");
+  const auto ref = reference().back();
+  ASSERT_EQ(ref.name, "intl_tm");
+  ASSERT_EQ(ll.size(), 1u);
+  double lat = 0, lon = 0;
+  ASSERT_EQ(std::sscanf(ll[0].c_str(), "%lf, %lf", &lat, &lon), 2) << ll[0];
+  EXPECT_NEAR(lat, ref.lat, 5e-10 + 1e-12);
+  EXPECT_NEAR(lon, ref.lon, 5e-10 + 1e-12);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Reference values for the systems the console transcript
-# shell/tests/transcripts/define_projections.script defines in the
-# projection-parameter forms (checked by forms/tests/pforms_values_test.cpp),
+# Reference values for the systems the console transcripts
+# shell/tests/transcripts/define_projections.script (the rows before
+# intl_tm) and define_details.script (intl_tm) define in the
+# projection-parameter and detail forms (checked by forms/tests/pforms_values_test.cpp),
 # from PROJ's invproj. Every system reads out the design point 1234567,
 # 2345678 of samples/sample_2d.dgn (10000 design units a metre, global origin
 # at 0): easting 123.4567 m, northing 234.5678 m.
@@ -26,4 +27,5 @@ row() {  # row <case> <proj string>
   row spcs83_5001 "+proj=omerc +no_uoff +lat_0=57 +lonc=-133.6666666666667 +alpha=323.1301023611111 +gamma=323.1301023611111 +k=0.9999 +x_0=5000000 +y_0=-5000000 +ellps=GRS80"
   row omerc "+proj=omerc +no_uoff +lat_0=45 +lonc=10 +alpha=30 +gamma=30 +k=1 +ellps=WGS84"
   row landsat5_path30 "+proj=lsat +lsat=5 +path=30 +ellps=WGS84"
+  row intl_tm "+proj=tmerc +lon_0=-3 +k=0.9996 +x_0=500000 +a=6378388 +rf=297"
 } > "$out"
