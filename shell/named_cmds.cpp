@@ -26,6 +26,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/live_records.h"
 #include "platform/host/host.h"
 #include "qor/status_named.h"
 #include "services/services.h"
@@ -90,10 +91,32 @@ int run_named(command_rec* cmd, const named_command& c, qor_status* status, Op o
   return CMD_DONE;
 }
 
+constexpr named_command kSavePrimary{QOR_T_SAVE_PRIMARY, QOR_T_PROMPT_CS_NAME, shows::save,
+                                     false};
+constexpr named_command kSaveSecondary{QOR_T_SAVE_SECONDARY, QOR_T_PROMPT_CS_NAME, shows::save,
+                                       false};
+constexpr named_command kRecallSecondary{QOR_T_RECALL_SECONDARY, QOR_T_PROMPT_CS_NAME,
+                                         shows::recall, false};
 constexpr named_command kSaveDt{QOR_T_SAVE_DT, QOR_T_PROMPT_DT_NAME, shows::save, false};
 constexpr named_command kRecallDt{QOR_T_RECALL_DT, QOR_T_PROMPT_DT_NAME, shows::recall, false};
 
 }  // namespace
+
+int QORcmd_save_primary_cs(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kSavePrimary, status, [](const char* name, qor_named_result* r) {
+    QORsave_named_cs(name, QORprimary, r);
+  });
+}
+
+int QORcmd_save_secondary_cs(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kSaveSecondary, status, [](const char* name, qor_named_result* r) {
+    QORsave_named_cs(name, QORsecondary, r);
+  });
+}
+
+int QORcmd_recall_secondary_cs(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kRecallSecondary, status, QORrecall_named_secondary);
+}
 
 int QORcmd_save_dt(command_rec* cmd, qor_status* status) {
   return run_named(cmd, kSaveDt, status, QORsave_named_dt);

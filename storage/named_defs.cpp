@@ -17,10 +17,12 @@
 
 #include <cstring>
 
+#include "engine/proj_engine.h"
 #include "model/live_records.h"
 #include "platform/pf/pf.h"
 #include "qor/status_shell.h"
 #include "services/services.h"
+#include "storage/cs_section.h"
 #include "storage/dt_load.h"
 #include "storage/dt_section.h"
 #include "storage/elem_scan.h"
@@ -130,4 +132,39 @@ void QORrecall_named_dt(const char* name, qor_named_result* result) {
     *QORprimary = prim;
   }
   result->close = file.close(false, QORnamed_file(qor_named_kind::dt).close_failure);
+}
+
+void QORsave_named_cs(const char* name, const cs_rec* cs, qor_named_result* result) {
+  *result = {};
+  if (cs == nullptr) {
+    result->status = QOR_E_NO_LIVE_DEFINITION;
+    return;
+  }
+  QORsave_named(
+      qor_named_kind::cs, name,
+      [cs](const char* elem, qor_status* st) { QORwrite_cs_section(elem, cs, st); }, result);
+}
+
+void QORrecall_named_secondary(const char* name, qor_named_result* result) {
+  *result = {};
+  if (!live_ok(true, result)) return;
+  qor_pf_file file;
+  if (!open_named(qor_named_kind::cs, name, file, result)) return;
+  qor_status& st = result->status;
+  cs_rec sec = *QORsecondary;
+  QORread_cs_section(name, &sec, &st);
+  if (qor_ok(st)) QORcalc_cs_constants(&sec, QOR_CONST_SECONDARY, &st);
+  // The secondary element goes behind a 766-word primary element: an old
+  // 254-word one is stored again first (the same definition).
+  cs_rec prim = *QORprimary;
+  bool prim_stored = false;
+  if (qor_ok(st) && prim.elem_words != CS_ELEM_WORDS) {
+    std::memcpy(prim.dt_head, QORp_to_s_dt, CS_DT_HEAD_SIZE);
+    QORwrite_primary_cs_elem(&prim, &st);
+    prim_stored = qor_ok(st);
+  }
+  if (qor_ok(st)) QORwrite_secondary_cs_elem(&sec, &st);
+  if (prim_stored) *QORprimary = prim;
+  if (qor_ok(st)) *QORsecondary = sec;
+  result->close = file.close(false, QORnamed_file(qor_named_kind::cs).close_failure);
 }
