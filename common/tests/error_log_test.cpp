@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/orv_internal.h"
 #include "common/tests/orv_test_support.h"
+#include "platform/host/tests/kill_child.h"
 
 namespace {
 
@@ -269,6 +271,42 @@ TEST_F(OrvBoxTest, TheNextFlushRemovesTheNewFilesOfKilledWriters) {
   std::sort(left.begin(), left.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
+}
+
+// A writer killed with SIGKILL at random moments of its flush: the log is
+// always the old one or the new one, whole; what the killed writers left
+// beside it goes at the next flush.
+TEST_F(OrvBoxTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewLog) {
+  const std::string old_log = numbered(1, 150, " of the previous log\n");
+  std::string lines;
+  for (int i = 0; i < 28; ++i) lines += (i ? "\n" : "") + std::string(120, 'a' + i % 26);
+  const auto flush = [&] {
+    ORVpush_msg_lines(lines.c_str());
+    return ORVflush_error_log(2, nullptr) == ORV_S_SUCCESS;
+  };
+  const fs::path log = dir_ / "error.log";
+  bool done = false;
+  const long took = killtest::time_of(flush, &done);
+  ASSERT_TRUE(done);
+  const std::string new_log = read_file(log);
+  ASSERT_EQ(new_log, lines);
+  std::mt19937 rng(20250117);
+  std::uniform_int_distribution<long> delay(0, took + took / 2 + 1);
+  int old_seen = 0, new_seen = 0;
+  for (int run = 0; run < 300; ++run) {
+    std::ofstream(log, std::ios::binary | std::ios::trunc) << old_log;
+    ASSERT_TRUE(killtest::run_killed_after(flush, delay(rng)));
+    const std::string now = read_file(log);
+    ASSERT_TRUE(now == old_log || now == new_log) << "run " << run << ": " << now.size() << " bytes";
+    old_seen += now == old_log;
+    new_seen += now == new_log;
+  }
+  RecordProperty("old_logs", old_seen);
+  RecordProperty("new_logs", new_seen);
+  ASSERT_TRUE(flush());
+  Strings left;
+  for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, Strings{"error.log"});
 }
 
 TEST_F(OrvBoxTest, FlushOfAnEmptyStackWritesAndShowsNothing) {

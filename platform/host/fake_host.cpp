@@ -32,6 +32,7 @@ struct Fake {
   std::int16_t color_status = 0;
   std::int16_t dialog_status = 0;
   host_request_hook_fn request_hook = nullptr;
+  std::map<std::string, std::int16_t> refused_settings;  // name -> status of its writes
 };
 
 Fake& storage() {
@@ -153,6 +154,12 @@ std::vector<fake_host_dialog> fake_host_dialogs() {
     out.push_back({d.kind, d.title, d.folder, d.ext, d.filters, d.x, d.y, d.status, d.name});
   return out;
 }
+void fake_host_refuse_setting(const std::string& name, std::int16_t status) {
+  if (status == 0)
+    fake().refused_settings.erase(name);
+  else
+    fake().refused_settings[name] = status;
+}
 host_notify_fn fake_host_notify_handler(int kind) {
   const auto it = fake().notify.find(kind);
   return it != fake().notify.end() ? it->second : nullptr;
@@ -177,7 +184,10 @@ void host_get_tcb_var(const char* name, int max_words, void* value, std::int16_t
 }
 void host_set_tcb_var(const char* name, int max_words, const void* value, std::int16_t* status) {
   log_call(std::string("host_set_tcb_var ") + name);
-  const std::int16_t s = fake().core->set_setting(name, max_words, value);
+  const auto refused = fake().refused_settings.find(name);
+  const std::int16_t s = refused != fake().refused_settings.end()
+                             ? refused->second
+                             : fake().core->set_setting(name, max_words, value);
   if (status != nullptr) *status = s;
 }
 std::int16_t host_load_command_table(const char* path) {

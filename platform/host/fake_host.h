@@ -71,6 +71,9 @@ void fake_host_set_setting(const std::string& name, const void* bytes, std::size
 void fake_host_set_setting_text(const std::string& name, const std::string& text);
 void fake_host_remove_setting(const std::string& name);
 std::optional<std::vector<unsigned char>> fake_host_setting(const std::string& name);
+// Makes every host_set_tcb_var of the setting answer status and change
+// nothing (0: its writes are taken again).
+void fake_host_refuse_setting(const std::string& name, std::int16_t status);
 
 // The hooks the program registered (null when none).
 host_key_in_filter_fn fake_host_key_in_filter();

@@ -1,14 +1,19 @@
 // Fuzz target: the coordinate-system section reader on an arbitrary
-// parameter file, and the writer on what it read.
+// parameter file, and the writer on what it read; the working and paper
+// units section readers.
 //
 // Input: the text of a parameter file; its element "cs" is read as a
 // coordinate-system section into a fixed starting record (a 3-D design, so
-// every type can be selected).
+// every type can be selected), "wu" and "pu" as working and paper units of
+// a transverse Mercator primary in metres.
 // Contracts: a refused section leaves the record as it was; one read whole
 // has a cs_type 1..49, a terminated description and precisions 0..16;
 // written again it reads back, and that record written and read once more
 // is the same (the perspective's centre and attitude, which pass through
-// frame conversions, within 1e-8 m (or rad) and 1e-12 relative).
+// frame conversions, within 1e-8 m (or rad) and 1e-12 relative). The units
+// readers leave their records as they were when they refuse, and otherwise
+// give positive finite resolutions and scales, a finite origin, and an
+// invertible plane transformation when they take one.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +28,12 @@
 #include "model/live_records.h"
 #include "model/uom.h"
 #include "platform/pf/pf.h"
+#include "model/param_pattern.h"
+#include "model/projection_select.h"
+#include "model/pu_rec.h"
+#include "model/wu_rec.h"
 #include "storage/cs_section.h"
+#include "storage/units.h"
 
 namespace {
 
@@ -124,6 +134,59 @@ void cs_section(const cs_rec& start) {
                    off, u, v);
 }
 
+cs_rec g_primary{};
+
+bool positive_finite(double v) { return std::isfinite(v) && v > 0.0; }
+
+void units_sections(const std::string& path) {
+  if (!qor_ok(TAB7K3_PF_open(path.c_str()))) return;
+  QORprimary = &g_primary;
+  wu_rec wu{};
+  std::memcpy(wu.xy_label, "m", 2);
+  std::memcpy(wu.z_label, "m", 2);
+  wu.xy_unit_code = wu.z_unit_code = 1;
+  wu.x_res = wu.y_res = wu.z_res = 1000.0;
+  wu.fmt = g_primary.fmt;
+  const wu_rec wu_start = wu;
+  cs_rec cs = g_primary;
+  qor_status st = 0;
+  QORread_wu_section("wu", &wu, &cs, &st);
+  if (!qor_ok(st)) {
+    QOR_FUZZ_REQUIRE(std::memcmp(&wu, &wu_start, sizeof wu) == 0 &&
+                         std::memcmp(&cs, &g_primary, sizeof cs) == 0,
+                     "a refused working-units section (0x%x) changed a record", unsigned(st));
+  } else {
+    QOR_FUZZ_REQUIRE(positive_finite(wu.x_res) && positive_finite(wu.y_res) &&
+                         positive_finite(wu.z_res) && std::isfinite(wu.global_origin[0]) &&
+                         std::isfinite(wu.global_origin[1]) && std::isfinite(wu.global_origin[2]),
+                     "working units %.17g %.17g %.17g", wu.x_res, wu.y_res, wu.z_res);
+    if (cs.dgn_matrix_frozen == 1 && g_primary.dgn_matrix_frozen == 0) {
+      const double* m = cs.dgn_matrix;
+      const double* n = cs.dgn_matrix_inv;
+      QOR_FUZZ_REQUIRE(m[3] * m[0] - m[1] * m[2] != 0.0 && std::isfinite(n[0]) &&
+                           std::isfinite(n[1]) && std::isfinite(n[2]) && std::isfinite(n[3]),
+                       "a plane transformation that cannot be inverted");
+    }
+  }
+  pu_rec pu{};
+  std::memcpy(pu.unit_name, "m", 2);
+  pu.unit_code = 1;
+  pu.scale = 1.0;
+  pu.uor_per_m = 1000.0;
+  pu.fmt = g_primary.fmt;
+  const pu_rec pu_start = pu;
+  QORread_pu_section("pu", &pu, &st);
+  if (!qor_ok(st)) {
+    QOR_FUZZ_REQUIRE(std::memcmp(&pu, &pu_start, sizeof pu) == 0,
+                     "a refused paper-units section (0x%x) changed the record", unsigned(st));
+  } else {
+    QOR_FUZZ_REQUIRE(positive_finite(pu.scale) && positive_finite(pu.uor_per_m),
+                     "paper units %.17g %.17g", pu.scale, pu.uor_per_m);
+  }
+  TAB7K3_PF_close(0);
+  QORprimary = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -132,6 +195,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   QORload_uom_tables_from((std::string(QOR_TEST_QORDIR) + "/cfg").c_str(), &g_units, &st);
   QOR_FUZZ_REQUIRE(qor_ok(st), "units tables: %s", QORuom_load_error());
   QORunits = &g_units;
+  g_primary = start_record();
+  char tm[QOR_PARAM_TEXT_SIZE] = "6";
+  QORkey_in_projection(tm, &g_primary, &st);
+  g_primary.map_scale = 1.0;
+  g_primary.uor_per_m = g_primary.uor_per_m_z = 1000.0;
   return 0;
 }
 
@@ -141,5 +209,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = qor_fuzz_write("sections.pf", data, size);
   if (!qor_ok(TAB7K3_PF_open(path.c_str()))) return 0;
   cs_section(start);
+  units_sections(path);
   return 0;
 }

@@ -23,29 +23,12 @@
 #include "model/tests/test_units.h"
 #include "storage/cs_section.h"
 #include "storage/pf_section.h"
+#include "storage/tests/section_test_helpers.h"
 #include "storage/tests/storage_fixture.h"
 
 namespace {
 
 constexpr double kDeg = 0.017453292519943295;
-
-using key_in_fn = void (*)(char*, cs_rec*, qor_status*);
-
-qor_status key(key_in_fn fn, const char* text, cs_rec* rec) {
-  char t[QOR_PARAM_TEXT_SIZE] = {};
-  std::snprintf(t, sizeof t, "%s", text);
-  qor_status st = 0;
-  fn(t, rec, &st);
-  return st;
-}
-
-void slot_unit(cs_rec& r, std::int16_t slot, const char* name) {
-  char t[FMT_UNIT_NAME_SIZE] = {};
-  std::snprintf(t, sizeof t, "%s", name);
-  qor_status st = 0;
-  QORset_fmt_unit(slot, t, sizeof t, &r.fmt, &st);
-  EXPECT_EQ(st, QOR_S_SUCCESS) << name;
-}
 
 // A record of a 3-D design on GRS 1980 whose display format shows little:
 // degrees as d:m:s with 2 decimals, feet with 1; what the section saves must
@@ -54,14 +37,14 @@ cs_rec base_record() {
   cs_rec r{};
   r.dgn_hdr_info.is_3d = 1;
   r.map_scale = 1.0;
-  slot_unit(r, FMT_SLOT_GEO, "deg");
-  slot_unit(r, FMT_SLOT_PROJ, "ft");
-  slot_unit(r, FMT_SLOT_HGT, "m");
-  slot_unit(r, FMT_SLOT_XYZ, "km");
-  slot_unit(r, FMT_SLOT_DIS, "m");
-  slot_unit(r, FMT_SLOT_ANG, "grad");
-  slot_unit(r, FMT_SLOT_AREA, "ha");
-  slot_unit(r, FMT_SLOT_VOL, "m3");
+  slot_unit(r.fmt, FMT_SLOT_GEO, "deg");
+  slot_unit(r.fmt, FMT_SLOT_PROJ, "ft");
+  slot_unit(r.fmt, FMT_SLOT_HGT, "m");
+  slot_unit(r.fmt, FMT_SLOT_XYZ, "km");
+  slot_unit(r.fmt, FMT_SLOT_DIS, "m");
+  slot_unit(r.fmt, FMT_SLOT_ANG, "grad");
+  slot_unit(r.fmt, FMT_SLOT_AREA, "ha");
+  slot_unit(r.fmt, FMT_SLOT_VOL, "m3");
   r.fmt.geo_order = 1 | (3 << 1);  // longitude first, d:m:s with hemisphere
   r.fmt.geo_prec = 2;
   r.fmt.proj_order = 1;
@@ -409,57 +392,6 @@ TEST_F(CsSection, KeysAreWrittenInOrderWithTheirUnitsAndLimits) {
 }
 
 // ---- hand-edited sections -----------------------------------------------------------
-
-// The param lines of the element in the saved file.
-std::string param_lines(const std::string& file) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < file.size()) {
-    const std::size_t nl = file.find('\n', pos);
-    const std::string line = file.substr(pos, nl - pos + 1);
-    if (line.rfind("param\t", 0) == 0) out += line;
-    pos = nl + 1;
-  }
-  return out;
-}
-// The lines without the key's line, and with `line` in its place when given.
-std::string edited(const std::string& lines, const std::string& key, const std::string& line = "") {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < lines.size()) {
-    const std::size_t nl = lines.find('\n', pos);
-    const std::string l = lines.substr(pos, nl - pos + 1);
-    const std::size_t k = l.find('\t', 6);
-    if (l.compare(k + 1, key.size() + 1, key + "\t") == 0)
-      out += line.empty() ? "" : line + "\n";
-    else
-      out += l;
-    pos = nl + 1;
-  }
-  return out;
-}
-std::string reversed(const std::string& lines) {
-  std::vector<std::string> v;
-  std::size_t pos = 0;
-  while (pos < lines.size()) {
-    const std::size_t nl = lines.find('\n', pos);
-    v.push_back(lines.substr(pos, nl - pos + 1));
-    pos = nl + 1;
-  }
-  std::string out;
-  for (auto it = v.rbegin(); it != v.rend(); ++it) out += *it;
-  return out;
-}
-std::string text_line(const char* key, const char* value) {
-  return std::string("param\ttext\t") + key + "\t \t" + value;
-}
-std::string i16_line(const char* key, int value, int upper, int lower) {
-  return std::string("param\ti16\t") + key + "\t \t" + std::to_string(value) + "\t" +
-         std::to_string(upper) + "\t" + std::to_string(lower);
-}
-std::string f64_line(const char* key, const char* value) {
-  return std::string("param\tf64\t") + key + "\t \t" + value + "\t9999999\t0";
-}
 
 TEST_F(CsSection, HandEditedSections) {
   // A transverse Mercator on the user ellipsoid with a constant undulation.

@@ -21,6 +21,7 @@
 #include "storage/dt_section.h"
 #include "storage/pf_section.h"
 #include "storage/section_text.h"
+#include "storage/tests/section_test_helpers.h"
 #include "storage/tests/storage_fixture.h"
 
 namespace {
@@ -303,19 +304,6 @@ std::string without(const std::string& lines, const std::string& key) {
   }
   return out;
 }
-std::string reversed(const std::string& lines) {
-  std::vector<std::string> v;
-  std::size_t pos = 0;
-  while (pos < lines.size()) {
-    const std::size_t nl = lines.find('\n', pos);
-    v.push_back(lines.substr(pos, nl - pos + 1));
-    pos = nl + 1;
-  }
-  std::string out;
-  for (auto it = v.rbegin(); it != v.rend(); ++it) out += *it;
-  return out;
-}
-
 TEST_F(DtSection, HandEditedSections) {
   const std::string bw = kBwKeys;
   struct Case {
