@@ -83,15 +83,15 @@ constexpr command_entry kCommands[] = {
     {CMD_SAVE_PRIMARY_CS, QORcmd_save_primary_cs, precondition::never, nullptr},
     {CMD_SAVE_SECONDARY_CS, QORcmd_save_secondary_cs, precondition::never, nullptr},
     {CMD_SAVE_DT, QORcmd_save_dt, precondition::never, nullptr},
-    {CMD_SAVE_WU, nullptr, precondition::never, nullptr},
-    {CMD_SAVE_PU, nullptr, precondition::p_geo, nullptr},
-    {CMD_SAVE_ARCHIVE, nullptr, precondition::never, nullptr},
-    {CMD_RECALL_PRIMARY_CS, nullptr, precondition::never, nullptr},
+    {CMD_SAVE_WU, QORcmd_save_wu, precondition::never, nullptr},
+    {CMD_SAVE_PU, QORcmd_save_pu, precondition::p_geo, nullptr},
+    {CMD_SAVE_ARCHIVE, QORcmd_save_archive, precondition::never, nullptr},
+    {CMD_RECALL_PRIMARY_CS, QORcmd_recall_primary_cs, precondition::never, nullptr},
     {CMD_RECALL_SECONDARY_CS, QORcmd_recall_secondary_cs, precondition::never, nullptr},
     {CMD_RECALL_DT, QORcmd_recall_dt, precondition::never, nullptr},
-    {CMD_RECALL_WU, nullptr, precondition::never, nullptr},
-    {CMD_RECALL_PU, nullptr, precondition::p_geo, nullptr},
-    {CMD_RECALL_ARCHIVE, nullptr, precondition::never, nullptr},
+    {CMD_RECALL_WU, QORcmd_recall_wu, precondition::never, nullptr},
+    {CMD_RECALL_PU, QORcmd_recall_pu, precondition::p_geo, nullptr},
+    {CMD_RECALL_ARCHIVE, QORcmd_recall_archive, precondition::never, nullptr},
 };
 static_assert(std::size(kCommands) == 28, "the command table maps 28 command numbers");
 

@@ -15,18 +15,29 @@
  */
 #include "storage/named_defs.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/proj_engine.h"
+#include "model/cs_types.h"
 #include "model/live_records.h"
+#include "model/uom.h"
+#include "platform/host/host.h"
+#include "qor/status_dgn.h"
+#include "qor/status_units.h"
 #include "platform/pf/pf.h"
 #include "qor/status_shell.h"
 #include "services/services.h"
 #include "storage/cs_section.h"
 #include "storage/dt_load.h"
+#include "storage/design_backup.h"
+#include "storage/dgn_header.h"
 #include "storage/dt_section.h"
 #include "storage/elem_scan.h"
+#include "storage/live_swap.h"
 #include "storage/named_file.h"
+#include "storage/units.h"
+#include "storage/units_dgn.h"
 
 namespace {
 
@@ -60,6 +71,48 @@ bool live_ok(bool secondary, qor_named_result* result) {
     return true;
   result->status = QOR_E_NO_LIVE_DEFINITION;
   return false;
+}
+
+// The design units of the active design file into rec: the unit code, the
+// sub-units per master and the UORs per sub-unit, and, unless rec is
+// geographic or the master unit is the degree (code 0), the UORs per metre.
+bool active_design_units(cs_rec* rec, qor_status* status) {
+  std::int16_t code = 0;
+  std::int32_t sub = 0, uor = 0;
+  QORget_active_dgn_units(&code, &sub, &uor, status);
+  if (!qor_ok(*status)) return false;
+  rec->dgn_unit_code = code;
+  rec->sub_per_master = sub;
+  rec->uor_per_sub = uor;
+  if (rec->cs_type == CS_TYPE_GEOGRAPHIC || code == 0) return true;
+  if (sub <= 0 || uor <= 0) {
+    *status = QOR_E_DGN_WORKING_UNITS;
+    return false;
+  }
+  double f = 0.0;
+  QORfind_lin_unit(UOM_BY_INDEX, &code, nullptr, &f, status);
+  if (!qor_ok(*status)) return false;
+  if (!(f > 0.0) || !std::isfinite(f)) {
+    *status = QOR_E_DGN_UNIT_FACTOR;
+    return false;
+  }
+  rec->uor_per_m = static_cast<double>(static_cast<std::int64_t>(sub) * uor) / f;
+  return true;
+}
+
+// The host files the design file with its unit settings.
+bool file_design(qor_status* status) {
+  char task[16] = {};
+  if (host_send_key_in(task, "file design") == 0) return true;
+  *status = QOR_E_DGN_HEADER_WRITE;
+  return false;
+}
+
+// After a failure: the settings and the header as the backup holds them.
+void put_back(const qor_design_backup& backup, qor_status* status) {
+  qor_status st = QOR_S_SUCCESS;
+  QORput_design_backup(&backup, &st);
+  if (!qor_ok(st)) *status = st;
 }
 
 }  // namespace
@@ -167,4 +220,124 @@ void QORrecall_named_secondary(const char* name, qor_named_result* result) {
   if (prim_stored) *QORprimary = prim;
   if (qor_ok(st)) *QORsecondary = sec;
   result->close = file.close(false, QORnamed_file(qor_named_kind::cs).close_failure);
+}
+
+void QORsave_named_wu(const char* name, qor_named_result* result) {
+  *result = {};
+  if (!live_ok(false, result)) return;
+  QORsave_named(qor_named_kind::wu, name, QORwrite_wu_section, result);
+}
+
+void QORsave_named_pu(const char* name, qor_named_result* result) {
+  *result = {};
+  if (!live_ok(false, result)) return;
+  QORsave_named(qor_named_kind::pu, name, QORwrite_pu_section, result);
+}
+
+namespace {
+
+// The steps of the primary's recall on the copy (the exported primary).
+bool recall_primary_steps(const char* name, cs_rec* prim, qor_design_backup& backup,
+                          qor_status* status) {
+  const std::int16_t old_type = prim->cs_type;
+  QORread_cs_section(name, prim, status);
+  if (!qor_ok(*status) || !active_design_units(prim, status)) return false;
+  if (prim->dgn_matrix_frozen == 0) {
+    QORtake_design_backup(&backup, status);
+    if (!qor_ok(*status)) return false;
+    QORreset_wu_for_cs_type(old_type, status);
+    if (!qor_ok(*status)) return false;
+    QORcalc_cs_constants(prim, QOR_CONST_PRIMARY, status);
+    if (!qor_ok(*status)) return false;
+  }
+  std::memcpy(prim->dt_head, QORp_to_s_dt, CS_DT_HEAD_SIZE);
+  QORwrite_primary_cs_elem(prim, status);
+  return qor_ok(*status);
+}
+
+// The working or paper units' recall on the copy of the primary: the
+// record into the host's settings, the host files the design, then the
+// units into the primary, its constants and its element.
+template <class Rec>
+bool recall_units_steps(const Rec* rec, void (*settings)(const Rec*, qor_status*),
+                        void (*apply)(const Rec*, qor_status*), qor_design_backup& backup,
+                        qor_status* status) {
+  QORtake_design_backup(&backup, status);
+  if (!qor_ok(*status)) return false;
+  settings(rec, status);
+  if (!qor_ok(*status) || !file_design(status)) return false;
+  apply(rec, status);
+  return qor_ok(*status);
+}
+
+}  // namespace
+
+void QORrecall_named_primary(const char* name, qor_named_result* result) {
+  *result = {};
+  if (!live_ok(true, result)) return;
+  qor_pf_file file;
+  if (!open_named(qor_named_kind::cs, name, file, result)) return;
+  cs_rec* const live = QORprimary;
+  cs_rec prim = *live;
+  qor_design_backup backup;
+  bool ok = false;
+  {
+    qor_live_swap swap(&prim, QORsecondary, QORp_to_s_dt);
+    ok = recall_primary_steps(name, &prim, backup, &result->status);
+  }
+  if (ok)
+    *live = prim;
+  else
+    put_back(backup, &result->status);
+  result->close = file.close(false, QORnamed_file(qor_named_kind::cs).close_failure);
+}
+
+void QORrecall_named_wu(const char* name, qor_named_result* result) {
+  *result = {};
+  if (!live_ok(false, result)) return;
+  qor_pf_file file;
+  if (!open_named(qor_named_kind::wu, name, file, result)) return;
+  cs_rec* const live = QORprimary;
+  cs_rec prim = *live;
+  qor_design_backup backup;
+  qor_status& st = result->status;
+  bool ok = false;
+  {
+    qor_live_swap swap(&prim, QORsecondary, QORp_to_s_dt);
+    wu_rec wu{};
+    QORinit_wu_rec(&wu, &st);
+    if (qor_ok(st)) QORread_wu_section(name, &wu, &prim, &st);
+    ok = qor_ok(st) &&
+         recall_units_steps(&wu, QORset_wu_design_settings, QORapply_wu, backup, &st);
+  }
+  if (ok)
+    *live = prim;
+  else
+    put_back(backup, &st);
+  result->close = file.close(false, QORnamed_file(qor_named_kind::wu).close_failure);
+}
+
+void QORrecall_named_pu(const char* name, qor_named_result* result) {
+  *result = {};
+  if (!live_ok(false, result)) return;
+  qor_pf_file file;
+  if (!open_named(qor_named_kind::pu, name, file, result)) return;
+  cs_rec* const live = QORprimary;
+  cs_rec prim = *live;
+  qor_design_backup backup;
+  qor_status& st = result->status;
+  bool ok = false;
+  {
+    qor_live_swap swap(&prim, QORsecondary, QORp_to_s_dt);
+    pu_rec pu{};
+    QORinit_pu_rec(&pu, &st);
+    if (qor_ok(st)) QORread_pu_section(name, &pu, &st);
+    ok = qor_ok(st) &&
+         recall_units_steps(&pu, QORset_pu_design_settings, QORapply_pu, backup, &st);
+  }
+  if (ok)
+    *live = prim;
+  else
+    put_back(backup, &st);
+  result->close = file.close(false, QORnamed_file(qor_named_kind::pu).close_failure);
 }
