@@ -15,8 +15,12 @@
  *    - The units go into the host's settings and the design file's header
  *      in the order the values depend on (the paper units are built from
  *      the header the working units wrote), after a backup of both; when a
- *      later step fails, the backup and the old primary element are put
- *      back.
+ *      later step fails, the backup and the old primary element (its raw
+ *      bytes, or the old primary where the file held none) are put back.
+ *    - The working units are stored with the map scale of the archive's
+ *      paper units (the coordinate-system section does not carry it): with
+ *      the copy's old scale their UORs per master unit would be wrong, and
+ *      are refused when they are not a whole number.
  *    - A failing close keeps the first failure's status.
  *  Domain: one thread; the archive is the library's current file from its
  *    open to its close.
@@ -25,6 +29,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/proj_engine.h"
@@ -129,7 +134,33 @@ struct archive_copies {
   pu_rec pu{};
   bool sec_read = false, dt_read = false;
   bool prim_stored = false;  // the primary's element was written
+  cs_elem old_first{};       // the design file's first 766-word type-56 element, raw
+  bool had_first = false;
 };
+
+// The map scale the archive keeps with its paper units, into the primary
+// copy before its working units are stored: their UORs per master unit are
+// worked out with the primary's map scale, which the coordinate-system
+// section does not carry.
+void take_map_scale(cs_rec* prim) {
+  if (geo(prim->cs_type)) return;
+  double denominator = 0.0;
+  qor_status st = QOR_S_SUCCESS;
+  QORget_pf_f64(name_of(kPaperUnits), "map_scale_v", &denominator, &st);
+  if (qor_ok(st) && denominator > 0.0 && std::isfinite(denominator))
+    prim->map_scale = 1.0 / denominator;
+}
+
+// The raw first element of the design file, to put back byte for byte when
+// a later write fails (only a 766-word element is replaced in place).
+void keep_first_element(archive_copies& c) {
+  char design[QOR_ACTIVE_FILE_SIZE];
+  qor_status st = QOR_S_SUCCESS;
+  QORget_active_file(design, &st);
+  if (!qor_ok(st)) return;
+  QORfind_primary_elem(design, c.old_first.bytes, nullptr, nullptr, &st);
+  c.had_first = qor_ok(st) && (c.old_first.bytes[2] | c.old_first.bytes[3] << 8) == CS_ELEM_WORDS;
+}
 
 // The reader's steps on the copies, while the exported words point at them:
 // the sections, the completion of the datum transformation, then (after the
@@ -159,6 +190,7 @@ bool read_and_store(archive_copies& c, const dt_rec& live_dt, qor_design_backup&
 
   QORtake_design_backup(&backup, status);
   if (!qor_ok(*status)) return false;
+  take_map_scale(&c.prim);
   QORstore_wu_units(&c.wu, QOR_UNITS_INTO_PRIMARY, status);
   if (!qor_ok(*status)) return false;
   if (!geo(c.prim.cs_type)) {
@@ -176,6 +208,7 @@ bool read_and_store(archive_copies& c, const dt_rec& live_dt, qor_design_backup&
   }
   QORcalc_cs_constants(&c.prim, QOR_CONST_PRIMARY, status);
   if (!qor_ok(*status)) return false;
+  keep_first_element(c);
   QORwrite_primary_cs_elem(&c.prim, status);
   if (!qor_ok(*status)) return false;
   c.prim_stored = true;
@@ -203,10 +236,11 @@ void read_archive(qor_status* status) {
   // Put back what was written: the old primary's element (the live
   // records are the old ones again), the settings and the header.
   qor_status back = QOR_S_SUCCESS;
-  if (c.prim_stored) {
-    cs_rec old = *prim;
+  if (c.prim_stored && c.had_first) {
+    QORplace_primary_elem(&c.old_first, nullptr, &back);
+  } else if (c.prim_stored) {
+    cs_rec old = *prim;  // there was no element to put back: the old primary is stored
     QORwrite_primary_cs_elem(&old, &back);
-    if (!qor_ok(back)) back = QOR_E_NOT_PUT_BACK;
   }
   qor_status restored = QOR_S_SUCCESS;
   QORput_design_backup(&backup, &restored);
