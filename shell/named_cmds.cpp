@@ -91,6 +91,13 @@ int run_named(command_rec* cmd, const named_command& c, qor_status* status, Op o
   return CMD_DONE;
 }
 
+// An archive operation as a named operation: its one status, no close.
+template <void (*Op)(const char*, qor_status*)>
+void archive_op(const char* path, qor_named_result* r) {
+  *r = {};
+  Op(path, &r->status);
+}
+
 constexpr named_command kSavePrimary{QOR_T_SAVE_PRIMARY, QOR_T_PROMPT_CS_NAME, shows::save,
                                      false};
 constexpr named_command kSaveSecondary{QOR_T_SAVE_SECONDARY, QOR_T_PROMPT_CS_NAME, shows::save,
@@ -158,15 +165,9 @@ int QORcmd_recall_pu(command_rec* cmd, qor_status* status) {
 }
 
 int QORcmd_save_archive(command_rec* cmd, qor_status* status) {
-  return run_named(cmd, kSaveArchive, status, [](const char* path, qor_named_result* r) {
-    *r = {};
-    QORwrite_archive(path, &r->status);
-  });
+  return run_named(cmd, kSaveArchive, status, archive_op<QORwrite_archive>);
 }
 
 int QORcmd_recall_archive(command_rec* cmd, qor_status* status) {
-  return run_named(cmd, kRecallArchive, status, [](const char* path, qor_named_result* r) {
-    *r = {};
-    QORread_archive(path, &r->status);
-  });
+  return run_named(cmd, kRecallArchive, status, archive_op<QORread_archive>);
 }

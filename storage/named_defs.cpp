@@ -272,72 +272,59 @@ bool recall_units_steps(const Rec* rec, void (*settings)(const Rec*, qor_status*
 
 }  // namespace
 
-void QORrecall_named_primary(const char* name, qor_named_result* result) {
+namespace {
+
+// The frame of the recalls that change the primary: the kind's file open;
+// steps(name, copy, backup, status) on a copy of the primary while the
+// exported primary names it; the copy taken over when they succeeded, else
+// the backup put back.
+template <class Steps>
+void recall_into_primary(qor_named_kind kind, const char* name, qor_named_result* result,
+                         Steps steps) {
   *result = {};
-  if (!live_ok(true, result)) return;
+  if (!live_ok(kind == qor_named_kind::cs, result)) return;
   qor_pf_file file;
-  if (!open_named(qor_named_kind::cs, name, file, result)) return;
+  if (!open_named(kind, name, file, result)) return;
   cs_rec* const live = QORprimary;
   cs_rec prim = *live;
   qor_design_backup backup;
   bool ok = false;
   {
     qor_live_swap swap(&prim, QORsecondary, QORp_to_s_dt);
-    ok = recall_primary_steps(name, &prim, backup, &result->status);
+    ok = steps(name, &prim, backup, &result->status);
   }
   if (ok)
     *live = prim;
   else
     put_back(backup, &result->status);
-  result->close = file.close(false, QORnamed_file(qor_named_kind::cs).close_failure);
+  result->close = file.close(false, QORnamed_file(kind).close_failure);
+}
+
+}  // namespace
+
+void QORrecall_named_primary(const char* name, qor_named_result* result) {
+  recall_into_primary(qor_named_kind::cs, name, result, recall_primary_steps);
 }
 
 void QORrecall_named_wu(const char* name, qor_named_result* result) {
-  *result = {};
-  if (!live_ok(false, result)) return;
-  qor_pf_file file;
-  if (!open_named(qor_named_kind::wu, name, file, result)) return;
-  cs_rec* const live = QORprimary;
-  cs_rec prim = *live;
-  qor_design_backup backup;
-  qor_status& st = result->status;
-  bool ok = false;
-  {
-    qor_live_swap swap(&prim, QORsecondary, QORp_to_s_dt);
-    wu_rec wu{};
-    QORinit_wu_rec(&wu, &st);
-    if (qor_ok(st)) QORread_wu_section(name, &wu, &prim, &st);
-    ok = qor_ok(st) &&
-         recall_units_steps(&wu, QORset_wu_design_settings, QORapply_wu, backup, &st);
-  }
-  if (ok)
-    *live = prim;
-  else
-    put_back(backup, &st);
-  result->close = file.close(false, QORnamed_file(qor_named_kind::wu).close_failure);
+  recall_into_primary(qor_named_kind::wu, name, result,
+                      [](const char* elem, cs_rec* prim, qor_design_backup& backup,
+                         qor_status* st) {
+                        wu_rec wu{};
+                        QORinit_wu_rec(&wu, st);
+                        if (qor_ok(*st)) QORread_wu_section(elem, &wu, prim, st);
+                        return qor_ok(*st) && recall_units_steps(&wu, QORset_wu_design_settings,
+                                                                 QORapply_wu, backup, st);
+                      });
 }
 
 void QORrecall_named_pu(const char* name, qor_named_result* result) {
-  *result = {};
-  if (!live_ok(false, result)) return;
-  qor_pf_file file;
-  if (!open_named(qor_named_kind::pu, name, file, result)) return;
-  cs_rec* const live = QORprimary;
-  cs_rec prim = *live;
-  qor_design_backup backup;
-  qor_status& st = result->status;
-  bool ok = false;
-  {
-    qor_live_swap swap(&prim, QORsecondary, QORp_to_s_dt);
-    pu_rec pu{};
-    QORinit_pu_rec(&pu, &st);
-    if (qor_ok(st)) QORread_pu_section(name, &pu, &st);
-    ok = qor_ok(st) &&
-         recall_units_steps(&pu, QORset_pu_design_settings, QORapply_pu, backup, &st);
-  }
-  if (ok)
-    *live = prim;
-  else
-    put_back(backup, &st);
-  result->close = file.close(false, QORnamed_file(qor_named_kind::pu).close_failure);
+  recall_into_primary(qor_named_kind::pu, name, result,
+                      [](const char* elem, cs_rec*, qor_design_backup& backup, qor_status* st) {
+                        pu_rec pu{};
+                        QORinit_pu_rec(&pu, st);
+                        if (qor_ok(*st)) QORread_pu_section(elem, &pu, st);
+                        return qor_ok(*st) && recall_units_steps(&pu, QORset_pu_design_settings,
+                                                                 QORapply_pu, backup, st);
+                      });
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "fuzz/fuzz_util.h"
+#include "storage/fuzz/fuzz_records.h"
 #include "model/live_records.h"
 #include "platform/host/fake_host.h"
 #include "platform/pf/pf.h"
@@ -29,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string g_key, g_design, g_archive, g_again;
+std::string g_design, g_archive, g_again;
 std::vector<char> g_design_bytes;
 cs_rec g_prim, g_sec;
 dt_rec g_dt;
@@ -61,20 +62,10 @@ std::vector<std::vector<unsigned char>> settings() {
   return v;
 }
 
-void remove_records() {
-  for (const char* s : {"-prim_cs", "-sec_cs", "-p_to_s_dt", "-uom_tables", "-active_file", "-load_gen"})
-    ::shm_unlink(("/QOR_" + g_key + s).c_str());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ::setenv("QORDIR", QOR_TEST_QORDIR, 1);
-  g_key = "fa" + std::to_string(::getpid());
-  ::setenv("TCBKEY", g_key.c_str(), 1);
-  ::unsetenv("TULM_SEED_FILE_DIR");
-  remove_records();
-  std::atexit(remove_records);
+  qor_fuzz_own_records("fa");
   const std::string src =
       std::string(QOR_TEST_SOURCE_DIR) + "/../shell/tests/data/dgn/cs56_pair_2d.dgn";
   g_design = (fs::path(qor_fuzz_dir()) / "design.dgn").string();

@@ -29,24 +29,6 @@ namespace {
 
 using namespace namedtest;
 
-std::vector<std::string> element_names(const std::string& path) {
-  pf_doc doc;
-  std::vector<std::string> v;
-  if (PFload_doc(path.c_str(), doc, nullptr, nullptr) != PF_S_SUCCESS) return v;
-  for (const auto& e : doc.elements) v.push_back(e.name);
-  return v;
-}
-
-dt_rec keyed_dt(const char* model) {
-  dt_rec r{};
-  char text[QOR_DT_TEXT_SIZE];
-  std::snprintf(text, sizeof text, "%s", model);
-  qor_status st = 0;
-  QORkey_in_dt_type(text, &r, &st);
-  EXPECT_TRUE(qor_ok(st)) << model;
-  return r;
-}
-
 // The definition a user keyed: projection, origin, ellipsoid, display units,
 // magnetic model, the design mapping's scale. (The design units follow the
 // design file; a 2-D file keeps its own z settings.)
@@ -357,7 +339,9 @@ TEST_F(Archive, AReadFailingAtAnyDesignFileCallChangesNothing) {
         return qor_ok(read(archive()));
       },
       [&](bool ok) {
-        if (!ok) EXPECT_TRUE(held.same(pair));
+        if (!ok) {
+          EXPECT_TRUE(held.same(pair));
+        }
       });
 }
 

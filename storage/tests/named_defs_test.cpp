@@ -29,18 +29,8 @@ namespace {
 
 using namespace namedtest;
 
-dt_rec keyed(const char* model) {
-  dt_rec r{};
-  char text[QOR_DT_TEXT_SIZE];
-  std::snprintf(text, sizeof text, "%s", model);
-  qor_status st = 0;
-  QORkey_in_dt_type(text, &r, &st);
-  EXPECT_TRUE(qor_ok(st)) << model;
-  return r;
-}
-
 dt_rec bursa_wolf(double dx) {
-  dt_rec r = keyed("Bursa-Wolf");
+  dt_rec r = keyed_dt("Bursa-Wolf");
   r.prm.bw.delta_x = dx;
   r.prm.bw.delta_y = -12.5;
   r.prm.bw.omega_z = 1e-6;
@@ -53,7 +43,7 @@ dt_rec bursa_wolf(double dx) {
 }
 
 dt_rec regression(const char* number) {
-  dt_rec r = keyed("Multiple Regression Equations");
+  dt_rec r = keyed_dt("Multiple Regression Equations");
   char num[QOR_DT_TEXT_SIZE];
   std::snprintf(num, sizeof num, "%s", number);
   qor_status st = 0;
@@ -62,15 +52,6 @@ dt_rec regression(const char* number) {
   QORload_dt_model(&r, &st);
   EXPECT_EQ(st, QOR_S_SUCCESS);
   return r;
-}
-
-// The names of the elements of a parameter file, in file order.
-std::vector<std::string> element_names(const std::string& path) {
-  pf_doc doc;
-  std::vector<std::string> v;
-  if (PFload_doc(path.c_str(), doc, nullptr, nullptr) != PF_S_SUCCESS) return v;
-  for (const auto& e : doc.elements) v.push_back(e.name);
-  return v;
 }
 
 class NamedDefs : public NamedTest {
@@ -94,7 +75,7 @@ TEST_F(NamedDefs, ADatumTransformationSavedByNameIsRecalledAndStored) {
   auto r = save_dt("first", first);
   EXPECT_EQ(r.status, QOR_S_SUCCESS);
   EXPECT_EQ(r.close, QOR_S_SUCCESS);
-  const dt_rec none = keyed("None");
+  const dt_rec none = keyed_dt("None");
   std::memcpy(QORp_to_s_dt, &none, sizeof none);
   r = recall_dt("first");
   EXPECT_EQ(r.status, QOR_S_SUCCESS);

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/dt_params.h"
 #include "platform/host/design_io.h"
+#include "platform/pf/pf_doc.h"
 #include "platform/pf/pf_io.h"
 #include "services/services.h"
 #include "storage/named_defs.h"
@@ -27,6 +29,26 @@ namespace namedtest {
 
 namespace fs = std::filesystem;
 using namespace livetest;
+
+// The names of the elements of a parameter file, in file order.
+inline std::vector<std::string> element_names(const std::string& path) {
+  pf_doc doc;
+  std::vector<std::string> v;
+  if (PFload_doc(path.c_str(), doc, nullptr, nullptr) != PF_S_SUCCESS) return v;
+  for (const auto& e : doc.elements) v.push_back(e.name);
+  return v;
+}
+
+// A datum transformation of the model named (its defaults).
+inline dt_rec keyed_dt(const char* model) {
+  dt_rec r{};
+  char text[QOR_DT_TEXT_SIZE];
+  std::snprintf(text, sizeof text, "%s", model);
+  qor_status st = 0;
+  QORkey_in_dt_type(text, &r, &st);
+  EXPECT_TRUE(qor_ok(st)) << model;
+  return r;
+}
 
 // root/cfg and root/cfg/pf with a link to every shipped file.
 inline void make_linked_qordir(const fs::path& root) {
