@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "common/orv.h"
+#include "forms/detail_forms.h"
+#include "forms/prm_forms.h"
 #include "model/catalogues.h"
 #include "model/projection_select.h"
 #include "platform/cg/cg_cat.h"
@@ -22,42 +24,48 @@
 
 namespace {
 
-// Detail sub-forms: button, label, file, routines (not part of the program
-// yet: null), code of a missing form file, button set off then.
+// Detail sub-forms: button, label, file, routines, code of a missing form
+// file, button set off then.
 const qor_subform<cs_form_rec> kDetails[] = {
-    {DEFCS_VD_HGT, 104, "vd_hgt.frm", nullptr, nullptr, QOR_E_NO_VD_HGT_FORM, false},
-    {DEFCS_E_PRM, 102, "e_prm.frm", nullptr, nullptr, QOR_E_NO_E_PRM_FORM, true},
-    {DEFCS_UNIT_F, 105, "unit_f.frm", nullptr, nullptr, QOR_E_NO_UNIT_F_FORM, false},
-    {DEFCS_GRNOFF, 103, "grnoff.frm", nullptr, nullptr, QOR_E_NO_GRNOFF_FORM, false},
-    {DEFCS_CSDESC, 202, "csdesc.frm", nullptr, nullptr, QOR_E_NO_CSDESC_FORM, false},
-    {DEFCS_SPHMDL, 203, "sphmdl.frm", nullptr, nullptr, QOR_E_NO_SPHMDL_FORM, false},
+    {DEFCS_VD_HGT, 104, "vd_hgt.frm", QORvd_hgt_init, QORvd_hgt_notify, QOR_E_NO_VD_HGT_FORM,
+     false},
+    {DEFCS_E_PRM, 102, "e_prm.frm", QORe_prm_init, QORe_prm_notify, QOR_E_NO_E_PRM_FORM, true},
+    {DEFCS_UNIT_F, 105, "unit_f.frm", QORunit_f_init, QORunit_f_notify, QOR_E_NO_UNIT_F_FORM,
+     false},
+    {DEFCS_GRNOFF, 103, "grnoff.frm", QORgrnoff_init, QORgrnoff_notify, QOR_E_NO_GRNOFF_FORM,
+     false},
+    {DEFCS_CSDESC, 202, "csdesc.frm", QORcsdesc_init, QORcsdesc_notify, QOR_E_NO_CSDESC_FORM,
+     false},
+    {DEFCS_SPHMDL, 203, "sphmdl.frm", QORsphmdl_init, QORsphmdl_notify, QOR_E_NO_SPHMDL_FORM,
+     false},
 };
 
 // Projection-parameter sub-forms; a missing form file leaves button 22 set.
-#define QOR_PRM_FORM(label, file) \
-  {DEFCS_PARAMETERS, label, file, nullptr, nullptr, QOR_E_NO_PRM_FORM, false}
+#define QOR_PRM_FORM(label, file, name) \
+  {DEFCS_PARAMETERS, label, file, QORprm_##name##_init, QORprm_##name##_notify, \
+   QOR_E_NO_PRM_FORM, false}
 const qor_subform<cs_form_rec> kPrmForms[] = {
-    QOR_PRM_FORM(110, "prm_e.frm"),   // 0: types 1, 3, 4
-    QOR_PRM_FORM(106, "prm_a.frm"),   // 1: 2, 12, 41
-    QOR_PRM_FORM(108, "prm_c.frm"),   // 2: 5, 6, 9, 11, 15, 19, 20, 23..31, 42, 46
-    QOR_PRM_FORM(107, "prm_b.frm"),   // 3: 8
-    QOR_PRM_FORM(109, "prm_d.frm"),   // 4: 10, 21
-    QOR_PRM_FORM(111, "prm_f.frm"),   // 5: 13
-    QOR_PRM_FORM(112, "prm_g.frm"),   // 6: 14
-    QOR_PRM_FORM(113, "prm_h.frm"),   // 7: 22
-    QOR_PRM_FORM(114, "prm_m.frm"),   // 8: 32
-    QOR_PRM_FORM(115, "prm_j.frm"),   // 9: 33
-    QOR_PRM_FORM(116, "prm_k.frm"),   // 10: 35
-    QOR_PRM_FORM(120, "prm_o.frm"),   // 11: 36
-    QOR_PRM_FORM(121, "prm_p.frm"),   // 12: 37
-    QOR_PRM_FORM(122, "prm_q.frm"),   // 13: 38
-    QOR_PRM_FORM(123, "prm_i.frm"),   // 14: 39
-    QOR_PRM_FORM(125, "prm_r.frm"),   // 15: 40
-    QOR_PRM_FORM(124, "prm_s.frm"),   // 16: 43
-    QOR_PRM_FORM(119, "prm_n.frm"),   // 17: 44
-    QOR_PRM_FORM(117, "prm_k2.frm"),  // 18: 45
-    QOR_PRM_FORM(118, "prm_l.frm"),   // 19: 47
-    QOR_PRM_FORM(126, "prm_t.frm"),   // 20: 48
+    QOR_PRM_FORM(110, "prm_e.frm", e),    // 0: types 1, 3, 4
+    QOR_PRM_FORM(106, "prm_a.frm", a),    // 1: 2, 12, 41
+    QOR_PRM_FORM(108, "prm_c.frm", c),    // 2: 5, 6, 9, 11, 15, 19, 20, 23..31, 42, 46
+    QOR_PRM_FORM(107, "prm_b.frm", b),    // 3: 8
+    QOR_PRM_FORM(109, "prm_d.frm", d),    // 4: 10, 21
+    QOR_PRM_FORM(111, "prm_f.frm", f),    // 5: 13
+    QOR_PRM_FORM(112, "prm_g.frm", g),    // 6: 14
+    QOR_PRM_FORM(113, "prm_h.frm", h),    // 7: 22
+    QOR_PRM_FORM(114, "prm_m.frm", m),    // 8: 32
+    QOR_PRM_FORM(115, "prm_j.frm", j),    // 9: 33
+    QOR_PRM_FORM(116, "prm_k.frm", k),    // 10: 35
+    QOR_PRM_FORM(120, "prm_o.frm", o),    // 11: 36
+    QOR_PRM_FORM(121, "prm_p.frm", p),    // 12: 37
+    QOR_PRM_FORM(122, "prm_q.frm", q),    // 13: 38
+    QOR_PRM_FORM(123, "prm_i.frm", i),    // 14: 39
+    QOR_PRM_FORM(125, "prm_r.frm", r),    // 15: 40
+    QOR_PRM_FORM(124, "prm_s.frm", s),    // 16: 43
+    QOR_PRM_FORM(119, "prm_n.frm", n),    // 17: 44
+    QOR_PRM_FORM(117, "prm_k2.frm", k2),  // 18: 45
+    QOR_PRM_FORM(118, "prm_l.frm", l),    // 19: 47
+    QOR_PRM_FORM(126, "prm_t.frm", t),    // 20: 48
 };
 #undef QOR_PRM_FORM
 

@@ -60,6 +60,8 @@
 #include "storage/dt_load.h"
 #include "storage/elem_scan.h"
 #include "storage/shared_records.h"
+#include "storage/units.h"
+#include "storage/units_dgn.h"
 
 namespace {
 
@@ -74,6 +76,16 @@ constexpr std::int32_t kCpsLabel = 200;
 constexpr const char* kCpsFile = "cps.frm";
 void (*const kCpsInit)(forms_form, cps_form_rec*, qor_status*) = nullptr;
 const forms_notify_fn kCpsNotify = nullptr;
+
+constexpr std::int32_t kDefwuLabel = 100;
+constexpr const char* kDefwuFile = "defwu.frm";
+void (*const kDefwuInit)(forms_form, wu_rec*, qor_status*) = nullptr;
+const forms_notify_fn kDefwuNotify = nullptr;
+
+constexpr std::int32_t kDefpuLabel = 400;
+constexpr const char* kDefpuFile = "defpu.frm";
+void (*const kDefpuInit)(forms_form, pu_rec*, qor_status*) = nullptr;
+const forms_notify_fn kDefpuNotify = nullptr;
 
 constexpr std::int32_t kDefmupLabel = 601;
 constexpr const char* kDefmupFile = "defmup.frm";
@@ -154,6 +166,7 @@ void cs_state_from(const cs_rec& live, std::int32_t mode, cs_form_rec* s) {
 void commit_primary(const cs_form_rec& s, qor_status* status) {
   QORcheck_load_generation(s.load_gen, status);
   if (!qor_ok(*status)) return;
+  const std::int16_t old_type = QORprimary->cs_type;
   cs_rec work = s.cs;
   work.dgn_hdr_info = s.dgn_hdr;
   {
@@ -172,6 +185,13 @@ void commit_primary(const cs_form_rec& s, qor_status* status) {
       const std::uint32_t uors = static_cast<std::uint32_t>(work.sub_per_master) *
                                  static_cast<std::uint32_t>(work.uor_per_sub);
       work.uor_per_m = static_cast<double>(uors) / factor;
+    }
+    // A primary that became or stopped being geographic gets working units
+    // built afresh (host settings, header, its design units); a fitted
+    // plane transformation keeps its own.
+    if (work.dgn_matrix_frozen == 0) {
+      QORreset_wu_for_cs_type(old_type, status);
+      if (!qor_ok(*status)) return;
     }
     QORcalc_cs_constants(&work, QOR_CONST_PRIMARY, status);
     if (!qor_ok(*status)) return;
@@ -337,26 +357,55 @@ int QORcmd_define_cs_from_control_points(input_rec* record, host_idle_fn idle,
   return result;
 }
 
-int QORcmd_define_wu(input_rec*, host_idle_fn, qor_status* status) {
+// The working and paper units: the record is the form's state; on accept
+// the host's unit settings, the design file's header and the primary with
+// its element take it, all or none (QORstore_*_units).
+int QORcmd_define_wu(input_rec* record, host_idle_fn idle, qor_status* status) {
   *status = QOR_S_SUCCESS;
-  qor_status title = QOR_S_SUCCESS;
-  show_title(QOR_T_DEFINE_WU, false, &title);
-  // The working-units form is not part of the program yet.
-  *status = QOR_E_NO_WU_FORM;
-  show_failure(*status);
+  int result = CMD_DONE;
+  show_title(QOR_T_DEFINE_WU, false, status);
+  if (live_set(false, status)) {
+    const std::uint64_t gen = QORload_generation();
+    wu_rec wu{};
+    QORinit_wu_rec(&wu, status);
+    wu.accepted = 0;
+    if (!qor_ok(*status))
+      show_failure(*status);
+    else if (serve_form(record, idle, kDefwuLabel, kDefwuFile, kDefwuInit, kDefwuNotify, &wu,
+                        nullptr, QOR_E_NO_WU_FORM, &result, status) &&
+             wu.accepted == 1) {
+      QORcheck_load_generation(gen, status);
+      if (qor_ok(*status)) QORstore_wu_units(&wu, QOR_UNITS_APPLY, status);
+      show_failure(*status);
+    }
+  }
   QORclear_command_field();
-  return CMD_DONE;
+  return result;
 }
 
-int QORcmd_define_pu(input_rec*, host_idle_fn, qor_status* status) {
+int QORcmd_define_pu(input_rec* record, host_idle_fn idle, qor_status* status) {
   *status = QOR_S_SUCCESS;
-  qor_status title = QOR_S_SUCCESS;
-  show_title(QOR_T_DEFINE_PU, false, &title);
-  // The paper-units form is not part of the program yet.
-  *status = QOR_E_NO_PU_FORM;
-  show_failure(*status);
+  int result = CMD_DONE;
+  show_title(QOR_T_DEFINE_PU, false, status);
+  if (live_set(false, status)) {
+    const std::uint64_t gen = QORload_generation();
+    pu_rec pu{};
+    QORinit_pu_rec(&pu, status);
+    pu.accepted = 0;
+    const bool built = qor_ok(*status);
+    const bool served = built && serve_form(record, idle, kDefpuLabel, kDefpuFile, kDefpuInit,
+                                            kDefpuNotify, &pu, nullptr, QOR_E_NO_PU_FORM,
+                                            &result, status);
+    if (served && pu.accepted == 1) {
+      QORcheck_load_generation(gen, status);
+      if (qor_ok(*status)) QORstore_pu_units(&pu, QOR_UNITS_APPLY, status);
+    }
+    // Accepted or not, a failure is shown (a form that could not be loaded
+    // was shown by serve_form).
+    if (!built || served) show_failure(*status);
+  }
   QORclear_command_field();
-  return CMD_DONE;
+  return result;
 }
 
 int QORcmd_define_display_format(input_rec* record, host_idle_fn idle, qor_status* status) {

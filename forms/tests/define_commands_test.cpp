@@ -20,6 +20,7 @@
 #include "services/services.h"
 #include "storage/elem_scan.h"
 #include "storage/shared_records.h"
+#include "storage/units.h"
 
 namespace {
 
@@ -200,13 +201,24 @@ TEST_F(DefineCommands, UorsPerMetreFollowTheDesignUnitsUnlessGeographic) {
   run(QORcmd_define_primary_cs, {":press 101 1"});
   ASSERT_EQ(status_, QOR_S_SUCCESS);
   EXPECT_EQ(QORprimary->uor_per_m, 10000.0) << "1000 mm of 10 UORs per metre";
-  // A geographic primary keeps its own.
+  // Turning geographic builds working units afresh (degrees, one UOR a
+  // thousandth of an arc second) into the host, the header and the primary.
   run(QORcmd_define_primary_cs, {":field 101 21 Geographic", ":press 101 1"});
   ASSERT_EQ(QORprimary->cs_type, CS_TYPE_GEOGRAPHIC) << std::hex << status_;
-  const double geo = QORprimary->uor_per_m;
-  QORprimary->uor_per_m = geo * 2;
+  EXPECT_DOUBLE_EQ(QORprimary->uor_per_m, QOR_GEO_UOR_PER_RAD);
+  const auto mu = fake_host_setting("MU.CHR"), su = fake_host_setting("SU.CHR");
+  ASSERT_TRUE(mu && su);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(mu->data()), 2), "DG");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(su->data()), 2), "MN");
+  // A geographic primary keeps its own UORs per unit.
+  QORprimary->uor_per_m = QOR_GEO_UOR_PER_RAD * 2;
   run(QORcmd_define_primary_cs, {":press 101 1"});
-  EXPECT_EQ(QORprimary->uor_per_m, geo * 2);
+  EXPECT_EQ(QORprimary->uor_per_m, QOR_GEO_UOR_PER_RAD * 2);
+  // And back: metres at 1000 UORs.
+  run(QORcmd_define_primary_cs, {":field 101 21 Transverse Mercator", ":press 101 1"});
+  ASSERT_EQ(status_, QOR_S_SUCCESS);
+  EXPECT_EQ(QORprimary->uor_per_m, QOR_UOR_PER_M_DEFAULT);
+  EXPECT_EQ(stored(false).uor_per_m, QOR_UOR_PER_M_DEFAULT);
 }
 
 TEST_F(DefineCommands, CommandsWithoutTheirFormShowTheirCode) {

@@ -8,6 +8,7 @@
 #include "platform/msgfile/msgfile.h"
 #include "qor/status_forms.h"
 #include "qor/status_live.h"
+#include "qor/status_pforms.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ TEST(FormsMessages, EveryCodeHasAText) {
       QOR_T_DEFINE_DT,       QOR_T_DEFINE_CPS,     QOR_T_DEFINE_WU,       QOR_T_DEFINE_PU,
       QOR_T_DEFINE_DISPLAY,  QOR_E_NO_WU_FORM,     QOR_E_NO_PU_FORM,      QOR_E_DGN_UNIT_UNKNOWN,
       QOR_E_STALE_COPY,
+      // The detail and projection-parameter sub-forms.
+      QOR_E_ELLIP_A, QOR_E_ELLIP_B, QOR_E_ELLIP_E, QOR_E_ELLIP_F, QOR_E_ELLIP_INV_F,
+      QOR_E_SAT_CATALOGUE, QOR_T_INV_F_SPHERE, QOR_T_ORDER_LAT_LON, QOR_T_ORDER_LON_LAT,
+      QOR_T_ORDER_E_N, QOR_T_ORDER_N_E, QOR_T_STYLE_0, QOR_T_STYLE_0 + 8, QOR_T_STYLE_0 + 16,
+      QOR_T_STYLE_0 + 24, QOR_T_STYLE_0 + 32, QOR_T_STYLE_0 + 40,
   };
   for (const qor_status c : codes) {
     char text[MSGFILE_TEXT_MAX] = {};
