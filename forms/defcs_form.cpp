@@ -81,11 +81,10 @@ constexpr std::array<std::int8_t, 49> kPrmRow = {
 };
 static_assert(std::size(kPrmForms) == 21);
 
-// A catalogue block of count names: null when it cannot be had.
+// A block of count catalogue rows: null when it cannot be had.
 struct block_free {
   void operator()(void* p) const { ORVfree(p); }
 };
-using block = std::unique_ptr<char, block_free>;
 
 template <typename Row>
 std::unique_ptr<Row, block_free> rows_of(std::int32_t count) {
@@ -98,20 +97,9 @@ void fill_projections(forms_form form, const cs_rec* cs, qor_status* status) {
   QORformat_cs_projection(cs, name, status);
   if (!qor_ok(*status)) return;
   forms_set_field_text(form, DEFCS_PROJECTION, 0, 0, name, 0);
-  std::int32_t count = 0;
-  QORcount_system_cs(&count, status);
+  // The catalogue's last entry is not offered.
+  QORfill_catalogue_list(form, DEFCS_PROJECTION, QORcount_system_cs, QORlist_system_cs, 1, status);
   if (!qor_ok(*status)) return;
-  if (count > 0) {
-    block names(static_cast<char*>(ORVcalloc(static_cast<std::size_t>(count), CG_CAT_NAME_SIZE)));
-    if (!names) {
-      *status = QOR_E_LIST_MEMORY;
-      return;
-    }
-    QORlist_system_cs(names.get(), count, status);
-    if (!qor_ok(*status)) return;
-    // The catalogue's last entry is not offered.
-    QORfill_list(form, DEFCS_PROJECTION, names.get(), CG_CAT_NAME_SIZE, count - 1);
-  }
   qor_status sel = QOR_S_SUCCESS;
   QORselect_list_row(form, DEFCS_PROJECTION, name, &sel);
 }
@@ -144,22 +132,8 @@ void fill_ellipsoids(forms_form form, const cs_rec* cs, qor_status* status) {
   QORformat_cs_ellipsoid(cs, name, status);
   if (!qor_ok(*status)) return;
   forms_set_field_text(form, DEFCS_ELLIPSOID, 0, 0, name, 0);
-  std::int32_t count = 0;
-  QORcount_ellipsoids(&count, status);
+  QORfill_ellipsoid_list(form, DEFCS_ELLIPSOID, status);
   if (!qor_ok(*status)) return;
-  if (count > 0) {
-    auto rows = rows_of<ellip_row>(count);
-    if (!rows) {
-      *status = QOR_E_LIST_MEMORY;
-      return;
-    }
-    QORlist_ellipsoids(rows.get(), count, status);
-    if (!qor_ok(*status)) return;
-    std::int32_t row = 0;  // numbered without gaps: ellipsoid 0 is not offered
-    for (std::int32_t i = 0; i < count; ++i)
-      if (rows.get()[i].ellip_num != 0)
-        forms_set_list_text(form, DEFCS_ELLIPSOID, row++, 0, rows.get()[i].ellip_name, 0);
-  }
   qor_status sel = QOR_S_SUCCESS;
   QORselect_list_row(form, DEFCS_ELLIPSOID, name, &sel);
 }
