@@ -143,6 +143,11 @@ TEST_F(PrmForms, FixedSystemsCannotBeChanged) {
   EXPECT_TRUE(on(f, 58));
   EXPECT_FALSE(on(f, 11));
   act(WINDOW_MSG_PRESS, 115, GADGET_CANCEL);
+  // A North pole stored a rounding away from pi/2 still opens on North.
+  state_.cs.lat0 = 1.5707963267948;
+  f = open(DEFCS_PARAMETERS, 115);
+  EXPECT_TRUE(on(f, 11));
+  act(WINDOW_MSG_PRESS, 115, GADGET_CANCEL);
   // NZ map grid: accept does nothing, cancel closes.
   f = open_type(CS_TYPE_NZ_MAP_GRID, 112);
   EXPECT_FALSE(view(f, GADGET_ACCEPT).sensitive);
