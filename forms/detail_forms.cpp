@@ -69,32 +69,26 @@ void show_description(forms_form form, const cs_rec& rec) {
 constexpr std::int32_t kOrtho = 11, kEllipsoidal = 14, kUndlModel = 20, kVd = 21;
 constexpr std::int32_t kUndulation = 78, kUndulationLabel = 24;
 
-struct block_free {
-  void operator()(void* p) const { ORVfree(p); }
-};
-
 // A list filled from a catalogue's names: count and names from the
 // library, every row in catalogue order.
 void fill_catalogue_list(forms_form form, std::int32_t gadget, const char* file,
                          void (*count_fn)(const char*, std::int32_t*, qor_status*),
                          void (*names_fn)(const char*, char*, std::int32_t, qor_status*),
                          qor_status* status) {
-  char dir[QOR_PATH_MAX] = {};
-  QORget_pf_dir(dir, status);
-  if (!qor_ok(*status)) return;
-  const std::string path = std::string(dir) + file;
+  std::string path;
+  if (!QORcatalogue_path(file, &path, status)) return;
   std::int32_t count = 0;
   count_fn(path.c_str(), &count, status);
   if (!qor_ok(*status) || count <= 0) return;
-  std::unique_ptr<char, block_free> names(
-      static_cast<char*>(ORVcalloc(static_cast<std::size_t>(count), CG_CAT_NAME_SIZE)));
+  qor_block names = QORalloc_rows(count, CG_CAT_NAME_SIZE);
   if (!names) {
     *status = QOR_E_LIST_MEMORY;
     return;
   }
-  names_fn(path.c_str(), names.get(), count, status);
+  char* block = reinterpret_cast<char*>(names.get());
+  names_fn(path.c_str(), block, count, status);
   if (!qor_ok(*status)) return;
-  QORfill_list(form, gadget, names.get(), CG_CAT_NAME_SIZE, count);
+  QORfill_list(form, gadget, block, CG_CAT_NAME_SIZE, count);
 }
 
 // The constant undulation is shown for the constant model only.

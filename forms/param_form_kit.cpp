@@ -11,10 +11,25 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/orv.h"
 #include "services/services.h"
 
 qor_prm_review QORzone_review{};
 qor_prm_review QORorbit_review{};
+
+bool QORcatalogue_path(const char* file, std::string* path, qor_status* status) {
+  char dir[QOR_PATH_MAX] = {};
+  QORget_pf_dir(dir, status);
+  if (!qor_ok(*status)) return false;
+  *path = std::string(dir) + file;
+  return true;
+}
+
+void qor_block_free::operator()(void* p) const { ORVfree(p); }
+
+qor_block QORalloc_rows(std::int32_t count, std::size_t size) {
+  return qor_block(static_cast<unsigned char*>(ORVcalloc(static_cast<std::size_t>(count), size)));
+}
 
 void QORput_kind_field(forms_form form, std::int32_t gadget, qor_text_kind kind, double value,
                        const cs_fmt_rec* fmt, qor_status* status) {

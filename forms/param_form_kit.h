@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <string>
 
 #include "forms/form_framework.h"
 #include "model/param_pattern.h"
@@ -54,6 +56,18 @@ void QORshow_gadgets(forms_form form, std::initializer_list<std::int32_t> gadget
 void QORfocus_field(forms_form form, std::int32_t gadget);
 // Radio on (and the rest of its group off).
 inline void QORset_radio(forms_form form, std::int32_t on) { forms_set_gadget_on(form, on); }
+
+// The path of a catalogue of the parameter-file folder (file "spcs.pf",
+// "satell.pf", ...); false with the folder's status when it cannot be had.
+bool QORcatalogue_path(const char* file, std::string* path, qor_status* status);
+
+// A block of count rows of size bytes from the runtime library, zeroed;
+// null when it cannot be had.
+struct qor_block_free {
+  void operator()(void* p) const;
+};
+using qor_block = std::unique_ptr<unsigned char, qor_block_free>;
+qor_block QORalloc_rows(std::int32_t count, std::size_t size);
 
 // ---- parameter forms ------------------------------------------------------------------------
 

@@ -77,11 +77,7 @@ void show_orbit(forms_form form, const cs_rec& rec, int decimals, qor_status* st
 }
 
 bool satellite_catalogue(std::string* path, qor_status* status) {
-  char dir[QOR_PATH_MAX] = {};
-  QORget_pf_dir(dir, status);
-  if (!qor_ok(*status)) return false;
-  *path = std::string(dir) + "satell.pf";
-  return true;
+  return QORcatalogue_path("satell.pf", path, status);
 }
 
 // The stored satellite's name into 110, its list row selected.
@@ -91,10 +87,6 @@ void show_satellite(forms_form form, const std::string& path, const cs_rec& rec)
   CGsomps_id2name(path.c_str(), rec.type_prm.som.satellite, name, &st);
   QORshow_list_value(form, kSatellite, qor_ok(st) ? name : "", &st);
 }
-
-struct block_free {
-  void operator()(void* p) const { ORVfree(p); }
-};
 
 }  // namespace
 
@@ -152,8 +144,7 @@ void QORprm_t_init(forms_form form, cs_form_rec* state, qor_status* status) {
     *status = QOR_E_SAT_CATALOGUE;
     return;
   }
-  std::unique_ptr<unsigned char, block_free> rows(
-      static_cast<unsigned char*>(ORVcalloc(static_cast<std::size_t>(count), CG_SAT_ROW_SIZE)));
+  qor_block rows = QORalloc_rows(count, CG_SAT_ROW_SIZE);
   if (!rows) {
     *status = QOR_E_LIST_MEMORY;
     return;

@@ -30,11 +30,7 @@ constexpr std::int32_t kZone = 12, kZoneName = 13, kProjection = 15, kZones = 17
 std::int16_t edition(const cs_rec& rec) { return rec.cs_type == CS_TYPE_SPCS27 ? 0 : 1; }
 
 bool catalogue(std::string* path, qor_status* status) {
-  char dir[QOR_PATH_MAX] = {};
-  QORget_pf_dir(dir, status);
-  if (!qor_ok(*status)) return false;
-  *path = std::string(dir) + "spcs.pf";
-  return true;
+  return QORcatalogue_path("spcs.pf", path, status);
 }
 
 void show_zone_name(forms_form form, const std::string& path, const cs_rec& rec) {
@@ -86,10 +82,6 @@ void show_zone(forms_form form, const cs_rec& rec) {
   show_projection(form, rec);
 }
 
-struct block_free {
-  void operator()(void* p) const { ORVfree(p); }
-};
-
 }  // namespace
 
 void QORprm_d_init(forms_form form, cs_form_rec* state, qor_status* status) {
@@ -104,8 +96,7 @@ void QORprm_d_init(forms_form form, cs_form_rec* state, qor_status* status) {
   if (!qor_ok(*status)) return;
   std::int32_t current = 0;
   if (count > 0) {
-    std::unique_ptr<unsigned char, block_free> rows(
-        static_cast<unsigned char*>(ORVcalloc(static_cast<std::size_t>(count), CG_ZONE_ROW_SIZE)));
+    qor_block rows = QORalloc_rows(count, CG_ZONE_ROW_SIZE);
     if (!rows) {
       *status = QOR_E_LIST_MEMORY;
       return;
@@ -151,7 +142,9 @@ void QORprm_d_notify(std::int32_t, std::int32_t gadget, double, forms_form form)
       if (!catalogue(&path, &st)) return;
       std::int16_t zone = rec.variant;
       CGsp_nam_t_num(path.c_str(), edition(rec), name, &zone, &st);
-      if (!qor_ok(st)) {
+      if (qor_ok(st)) {
+        st = QOR_S_SUCCESS;
+      } else {
         st = QOR_E_ZONE;
         zone = rec.variant;
       }

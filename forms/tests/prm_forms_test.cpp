@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/geodesy.h"
+#include "forms/param_form_kit.h"
 #include "forms/prm_forms.h"
 #include "forms/tests/subform_fixture.h"
 #include "model/cs_types.h"
@@ -127,6 +128,42 @@ TEST_F(PrmForms, DependentFieldsFollowTheirEntry) {
   EXPECT_TRUE(cs_as_opened());
 }
 
+TEST_F(PrmForms, StereographicAspectAndTheParallelOfTypeThirtyNineFollowTheOrigin) {
+  forms_form f = open_type(CS_TYPE_STEREOGRAPHIC, 113);
+  ASSERT_NE(f, 0);
+  act(WINDOW_MSG_FIELD, 113, 52, "40");
+  EXPECT_TRUE(view(f, 18).visible) << "oblique";
+  EXPECT_FALSE(view(f, 24).visible);
+  act(WINDOW_MSG_FIELD, 113, 52, "90");
+  EXPECT_FALSE(view(f, 18).visible) << "polar";
+  EXPECT_TRUE(view(f, 24).visible);
+  EXPECT_EQ(text(f, 57), formatted(qor_text_kind::scale_factor, state_.subform_cs.srf));
+  EXPECT_EQ(text(f, 60), formatted(qor_text_kind::latitude, state_.subform_cs.lat_t_s));
+  act(WINDOW_MSG_PRESS, 113, GADGET_CANCEL);
+  f = open_type(CS_TYPE_EQUIRECT_STP, 123);
+  ASSERT_NE(f, 0);
+  EXPECT_FALSE(view(f, GADGET_5).visible);
+  act(WINDOW_MSG_FIELD, 123, 53, "30");
+  act(WINDOW_MSG_FIELD, 123, 52, "-10");
+  EXPECT_EQ(text(f, 53), formatted(qor_text_kind::latitude, state_.subform_cs.prj.t39.stp));
+  EXPECT_LT(state_.subform_cs.prj.t39.stp, 0.0) << "the parallel takes the sign of lat0";
+  act(WINDOW_MSG_PRESS, 123, GADGET_CANCEL);
+  EXPECT_TRUE(cs_as_opened());
+}
+
+TEST_F(PrmForms, AReviewWhoseFormCannotBeLoadedShowsTheCode) {
+  forms_form f = open_type(CS_TYPE_SPCS83, 109);
+  ASSERT_NE(f, 0);
+  forms_set_gadget_on(f, 22);
+  EXPECT_FALSE(QORopen_prm_review(&QORzone_review, f, &state_, 22, 108, "missing.frm",
+                                  QORprm_c_notify, QORprm_c_review_init));
+  EXPECT_EQ(message(f), text_of(QOR_E_NO_PRM_FORM));
+  EXPECT_FALSE(on(f, 22));
+  EXPECT_EQ(QORzone_review.form, 0);
+  act(WINDOW_MSG_PRESS, 109, GADGET_CANCEL);
+  EXPECT_TRUE(notes().empty()) << notes().front();
+}
+
 TEST_F(PrmForms, FixedSystemsCannotBeChanged) {
   forms_form f = open_type(CS_TYPE_UK_NATIONAL_GRID, 108);
   ASSERT_NE(f, 0);
@@ -142,6 +179,11 @@ TEST_F(PrmForms, FixedSystemsCannotBeChanged) {
   f = open(DEFCS_PARAMETERS, 115);
   EXPECT_TRUE(on(f, 58));
   EXPECT_FALSE(on(f, 11));
+  act(WINDOW_MSG_PRESS, 115, GADGET_CANCEL);
+  // A North pole stored a rounding away from pi/2 still opens on North.
+  state_.cs.lat0 = 1.5707963267948;
+  f = open(DEFCS_PARAMETERS, 115);
+  EXPECT_TRUE(on(f, 11));
   act(WINDOW_MSG_PRESS, 115, GADGET_CANCEL);
   // NZ map grid: accept does nothing, cancel closes.
   f = open_type(CS_TYPE_NZ_MAP_GRID, 112);
