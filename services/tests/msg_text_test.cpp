@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/host/fake_host.h"
 #include "platform/msgfile/msgfile.h"
 #include "qor/status_orv.h"
+#include "qor/status_pf.h"
 #include "services/services.h"
 
 namespace fs = std::filesystem;
@@ -268,6 +270,76 @@ TEST(InstalledMessageFiles, TextsShownInAFieldFitIt) {
     EXPECT_LE(formatted_length(l.text), QOR_MSG_FIELD_MAX) << l.where << ": " << l.text;
   }
   EXPECT_EQ(seen, runtime_start) << "each start-up status has a text";
+}
+
+// Every status constant the program and the coordinate-geometry library
+// name, read from their headers (include/qor/status_*.h, platform/cg/cg_*.h)
+// as "inline constexpr qor_status NAME = 0x...u;", "= qor_make_code(FACILITY,
+// NUMBER, KIND);" or another constant's name, has a text in the installed
+// message files. The parameter-file library's statuses (status_pf.h) are
+// left out: its callers test them and answer codes of the program's own,
+// so none is ever shown.
+TEST(InstalledMessageFiles, GiveEveryStatusConstantAText) {
+  const fs::path root = fs::path(QOR_TEST_QORDIR) / "..";
+  std::vector<fs::path> headers;
+  for (const auto& [dir, prefix] : {std::pair{"include/qor", "status_"}, {"platform/cg", "cg_"}})
+    for (const auto& e : fs::directory_iterator(root / dir))
+      if (e.path().extension() == ".h" && e.path().filename().string().rfind(prefix, 0) == 0)
+        headers.push_back(e.path());
+  std::sort(headers.begin(), headers.end());
+  ASSERT_GT(headers.size(), 15u);
+
+  const std::map<std::string, std::uint32_t> facilities = {
+      {"QOR_FAC_PROGRAM", QOR_FAC_PROGRAM}, {"QOR_FAC_TEXTS", QOR_FAC_TEXTS},
+      {"QOR_FAC_ORV", QOR_FAC_ORV},         {"QOR_FAC_PF", QOR_FAC_PF},
+      {"QOR_FAC_CG", QOR_FAC_CG}};
+  const std::regex decl(R"(^\s*inline\s+constexpr\s+qor_status\s+(\w+)\s*=\s*(.*?);)");
+  const std::regex hex(R"(0x([0-9a-fA-F]+)u?)");
+  const std::regex made(R"(qor_make_code\(\s*(\w+)\s*,\s*(0x[0-9a-fA-F]+|\d+)\s*,\s*(\d)\s*\))");
+  std::map<std::string, std::uint32_t> value;
+  std::vector<std::pair<std::string, std::string>> named;  // (constant, where)
+  for (const auto& h : headers) {
+    std::ifstream in(h);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      const std::string where = h.filename().string() + ":" + std::to_string(n);
+      std::smatch m, v;
+      if (!std::regex_search(line, m, decl)) {
+        EXPECT_EQ(line.find("constexpr qor_status"), std::string::npos)
+            << where << ": a status constant of a form this test does not read";
+        continue;
+      }
+      const std::string name = m[1], expr = m[2];
+      if (std::regex_match(expr, v, hex)) {
+        value[name] = static_cast<std::uint32_t>(std::stoul(v[1].str(), nullptr, 16));
+      } else if (std::regex_match(expr, v, made) && facilities.count(v[1].str()) != 0) {
+        value[name] = qor_make_code(facilities.at(v[1].str()),
+                                    static_cast<std::uint32_t>(std::stoul(v[2].str(), nullptr, 0)),
+                                    static_cast<std::uint32_t>(std::stoul(v[3].str())));
+      } else if (value.count(expr) != 0) {
+        value[name] = value[expr];  // another name of a constant above
+      } else {
+        ADD_FAILURE() << where << ": cannot read the value " << expr;
+        continue;
+      }
+      named.emplace_back(name, where);
+    }
+  }
+  ASSERT_GT(named.size(), 350u);
+
+  std::set<std::uint32_t> texts;
+  for (const auto& l : shipped_message_lines()) texts.insert(l.code);
+  int checked = 0;
+  for (const auto& [name, where] : named) {
+    const std::uint32_t code = value.at(name);
+    if (qor_facility(code) == QOR_FAC_PF) continue;
+    ++checked;
+    EXPECT_EQ(texts.count(code), 1u) << std::hex << where << ": " << name << " 0x" << code
+                                     << " has no text";
+  }
+  EXPECT_GT(checked, 350);
+  EXPECT_EQ(value.at("PF_E_NO_KEY"), PF_E_NO_KEY) << "the values are read right";
+  EXPECT_EQ(value.at("ORV_E_HOST_COLORS"), ORV_E_HOST_COLORS);
 }
 
 }  // namespace
