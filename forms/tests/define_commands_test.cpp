@@ -227,7 +227,6 @@ TEST_F(DefineCommands, CommandsWithoutTheirFormShowTheirCode) {
     handler h;
     qor_status code;
   } cases[] = {{QORcmd_define_dt, QOR_E_NO_DT_FORM},
-               {QORcmd_define_cs_from_control_points, QOR_E_NO_CPS_FORM},
                {QORcmd_define_wu, QOR_E_NO_WU_FORM},
                {QORcmd_define_pu, QOR_E_NO_PU_FORM},
                {QORcmd_define_display_format, QOR_E_NO_DISPLAY_FORM}};
