@@ -18,6 +18,12 @@
 #   #! status N         expected exit status (default 0)
 #   #! args A B ...     run qorhost with these arguments instead of DESIGN SCRIPT
 #   #! program probe    run the link probe (-DLINK_PROBE=<path>) instead of qor
+#   #! tmpdir           run in a fresh folder of a short path under /tmp (removed
+#                       after the run), shown as @TMPDIR@ in the expected output
+#   #! expect-file NAME EXPECTED
+#                       after the run, file NAME of that folder must equal EXPECTED
+#                       (beside the script), each C-runtime date and time in it
+#                       ("Fri Jan  1 00:00:00 1971") written as <date>
 # Expected output: x.out (standard output, exact); x.err when present
 # (standard error, exact).
 cmake_minimum_required(VERSION 3.25)
@@ -30,6 +36,8 @@ set(status 0)
 set(env QORDIR=${QORDIR} ORVPRD=${QORDIR}/cfg/orv.prd --unset=ACTIVEPROJECT --unset=ORVPRJFILE)
 set(args "")
 set(copy OFF)
+set(tmpdir "")
+set(expect_files "")
 set(second "")
 set(share_key "")
 foreach(d ${directives})
@@ -68,6 +76,15 @@ foreach(d ${directives})
     list(APPEND env TCBKEY=${share_key})
   elseif(verb STREQUAL "second")
     list(GET w 0 second)
+  elseif(verb STREQUAL "tmpdir")
+    string(RANDOM LENGTH 10 ALPHABET abcdefghijklmnopqrstuvwxyz0123456789 r)
+    set(tmpdir /tmp/qortr-${r})
+    file(REMOVE_RECURSE ${tmpdir})
+    file(MAKE_DIRECTORY ${tmpdir})
+  elseif(verb STREQUAL "expect-file")
+    list(GET w 0 f)
+    list(GET w 1 e)
+    list(APPEND expect_files "${f}=${e}")
   endif()
 endforeach()
 if(copy)
@@ -77,17 +94,24 @@ if(copy)
   get_filename_component(design_name ${design} NAME)
   set(design ${WORK}/${design_name})
 endif()
+set(run_dir ${ROOT})
+if(tmpdir)
+  set(run_dir ${tmpdir})
+  if(NOT IS_ABSOLUTE ${design})
+    set(design ${ROOT}/${design})
+  endif()
+endif()
 if(NOT args)
   set(args ${design} ${SCRIPT})
 endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ${env} ${QORHOST} ${args}
-  WORKING_DIRECTORY ${ROOT}
+  WORKING_DIRECTORY ${run_dir}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
 if(second)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env ${env} ${QORHOST} ${design} ${dir}/${second}
-    WORKING_DIRECTORY ${ROOT}
+    WORKING_DIRECTORY ${run_dir}
     RESULT_VARIABLE rc2 OUTPUT_VARIABLE out2 ERROR_VARIABLE err2 TIMEOUT 30)
   string(APPEND out "${out2}")
   string(APPEND err "${err2}")
@@ -102,6 +126,26 @@ if(share_key)
   endif()
 endif()
 set(failed "")
+if(tmpdir)
+  string(REPLACE "${tmpdir}" "@TMPDIR@" out "${out}")
+  string(REPLACE "${tmpdir}" "@TMPDIR@" err "${err}")
+  foreach(pair ${expect_files})
+    string(REGEX REPLACE "=.*" "" f "${pair}")
+    string(REGEX REPLACE "^[^=]*=" "" e "${pair}")
+    if(NOT EXISTS ${tmpdir}/${f})
+      string(APPEND failed "file ${f} was not written\n")
+      continue()
+    endif()
+    file(READ ${tmpdir}/${f} got_file)
+    string(REGEX REPLACE "(Mon|Tue|Wed|Thu|Fri|Sat|Sun) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] [0-9][0-9][0-9][0-9]"
+           "<date>" got_file "${got_file}")
+    file(READ ${dir}/${e} want_file)
+    if(NOT got_file STREQUAL want_file)
+      string(APPEND failed "file ${f} differs.\n--- expected\n${want_file}--- got\n${got_file}---\n")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE ${tmpdir})
+endif()
 file(READ ${dir}/${name}.out want_out)
 if(NOT out STREQUAL want_out)
   string(APPEND failed "standard output differs.\n--- expected\n${want_out}--- got\n${out}---\n")

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 #include "model/cs_types.h"
 #include "model/projection_select.h"
 #include "model/sphere_params.h"
+#include "platform/msgfile/msgfile.h"
 #include "qor/status_dgn.h"
 #include "qor/status_model.h"
 #include "storage/live_load.h"
@@ -566,6 +568,75 @@ TEST_F(CpsTest, TheAcceptedFitReachesTheLivePrimaryAndTheDesignFile) {
   EXPECT_EQ(std::memcmp(stored.dgn_matrix, QORprimary->dgn_matrix, sizeof stored.dgn_matrix), 0);
   EXPECT_EQ(stored.dgn_matrix_frozen, 1);
   EXPECT_TRUE(notes().empty()) << notes().front();
+}
+
+// ---- the console transcript and the texts ------------------------------------------------
+
+// The readouts after the fit in the transcript cps_fit give back, for every
+// control point, its keyed easting and northing within 1 mm: the script's
+// key-ins are the independent reference of its recorded output.
+TEST(CpsTranscript, ReadoutsGiveTheKeyedCoordinates) {
+  const std::string dir = std::string(QOR_TEST_SOURCE_DIR) + "/../../shell/tests/transcripts/";
+  std::ifstream script(dir + "cps_fit.script"), out(dir + "cps_fit.out");
+  ASSERT_TRUE(script.good() && out.good());
+  std::map<std::string, std::pair<double, double>> keyed;  // data point -> E, N
+  std::vector<std::string> read_points;
+  std::string line, last_point;
+  bool readout = false;
+  while (std::getline(script, line)) {
+    if (line == "qor readout en") readout = true;
+    if (line.rfind(":point ", 0) == 0) {
+      if (readout) read_points.push_back(line);
+      last_point = line;
+    } else if (!readout && line.rfind("en=", 0) == 0 && !last_point.empty()) {
+      double e = 0, n = 0;
+      ASSERT_EQ(std::sscanf(line.c_str(), "en=%lf, %lf", &e, &n), 2) << line;
+      keyed[last_point] = {e, n};
+      last_point.clear();
+    }
+  }
+  std::vector<std::pair<double, double>> shown;
+  bool units = false;
+  while (std::getline(out, line)) {
+    if (line == "[3] Units: Easting, Northing (m)") units = true;
+    double e = 0, n = 0;
+    if (units && std::sscanf(line.c_str(), "[1] %lf, %lf", &e, &n) == 2) shown.emplace_back(e, n);
+  }
+  ASSERT_EQ(read_points.size(), 8u);
+  ASSERT_EQ(shown.size(), read_points.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    ASSERT_EQ(keyed.count(read_points[i]), 1u) << read_points[i];
+    EXPECT_NEAR(shown[i].first, keyed[read_points[i]].first, 1e-3) << read_points[i];
+    EXPECT_NEAR(shown[i].second, keyed[read_points[i]].second, 1e-3) << read_points[i];
+  }
+}
+
+TEST(CpsMessages, EveryCodeHasATextThatFitsAField) {
+  const std::string dir = std::string(QOR_TEST_QORDIR) + "/cfg/";
+  for (const char* f : {"qormsg.msg", "qorrc.msg"})
+    ASSERT_EQ(msgfile_open((dir + f).c_str(), 0), MSGFILE_LOADED) << msgfile_last_error();
+  constexpr qor_status codes[] = {
+      QOR_E_CPS_TOO_FEW,       QOR_E_CPS_MEMORY,         QOR_E_CPS_FIT,
+      QOR_E_CPS_OPEN_WRITE,    QOR_E_NO_CPSRVW_FORM,     QOR_T_CPS_DATA_POINT,
+      QOR_T_CPS_KNOWN,         QOR_T_CPS_VALUE,          QOR_T_CPS_NO_FIT_ACCEPT,
+      QOR_T_CPS_WRITTEN,       QOR_T_CPS_NO_FIT_REPORT,  QOR_T_CPS_NO_REPORT_FILE,
+      QOR_T_CPS_NO_FIT_REVIEW, QOR_T_RPT_HEADING,        QOR_T_RPT_MAP_SCALE,
+      QOR_T_RPT_COUNT,         QOR_T_RPT_LIST,           QOR_T_RPT_POINT,
+      QOR_T_RPT_NAME,          QOR_T_RPT_DESIGN,         QOR_T_RPT_DESIGN_X,
+      QOR_T_RPT_DESIGN_Y,      QOR_T_RPT_RESIDUALS,      QOR_T_RPT_RESIDUAL_X,
+      QOR_T_RPT_RESIDUAL_Y,    QOR_E_CPS_TYPE,           QOR_E_CPS_DEFCS_OPEN,
+      QOR_E_CPS_COLLINEAR,     QOR_E_CPS_MIRRORED,       QOR_E_CPS_SINGULAR,
+      QOR_E_CPS_NOT_FINITE,    QOR_W_CPS_NO_REDUNDANCY,  QOR_E_CPS_DGN_UNITS,
+      QOR_E_CPS_WEIGHT,        QOR_E_CPS_DATUM,          QOR_E_CPS_PATH_LONG,
+      QOR_E_CPS_REPORT_WRITE,  QOR_E_CPS_TOO_MANY,
+  };
+  for (const qor_status c : codes) {
+    char text[MSGFILE_TEXT_MAX] = {};
+    EXPECT_TRUE(msgfile_check_code(text, c, 0, 0, 0, 0) & 1) << std::hex << c;
+    EXPECT_NE(text[0], '\0') << std::hex << c;
+    EXPECT_LE(std::strlen(text), 60u) << std::hex << c << ": " << text;
+  }
+  for (const char* f : {"qormsg.msg", "qorrc.msg"}) msgfile_close((dir + f).c_str());
 }
 
 }  // namespace
