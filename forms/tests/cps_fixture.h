@@ -111,10 +111,9 @@ class CpsTest : public FormsTest {
     return lines;
   }
   std::string message() const { return text(form_, GADGET_MESSAGE); }
-  // The form opened and a fit computed on n points of the similarity, the
-  // design points whole UORs.
-  void fit_points(int n) {
-    if (form_ == 0) open();
+  // The collection of n points of the similarity, the design points whole
+  // UORs (as data points are).
+  static std::vector<std::string> exact_lines(int n) {
     const similarity sim{kMapScale * 1.0e7};
     const auto keyed = keyed_points(n);
     std::vector<point_rec> design;
@@ -122,7 +121,12 @@ class CpsTest : public FormsTest {
       const point_rec d = sim.design(k.x, k.y);
       design.push_back({std::round(d.x), std::round(d.y), 0});
     }
-    compute(point_lines(design, keyed));
+    return point_lines(design, keyed);
+  }
+  // The form opened (when it is not) and a fit computed on n such points.
+  void fit_points(int n) {
+    if (form_ == 0) open();
+    compute(exact_lines(n));
     ASSERT_EQ(state_->solved, 1) << message();
   }
   std::unique_ptr<cps_form_rec> state_;

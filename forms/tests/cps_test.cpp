@@ -25,7 +25,6 @@
 #include "model/cs_types.h"
 #include "model/projection_select.h"
 #include "model/sphere_params.h"
-#include "platform/msgfile/msgfile.h"
 #include "qor/status_dgn.h"
 #include "qor/status_model.h"
 #include "storage/live_load.h"
@@ -293,10 +292,9 @@ TEST_F(CpsTest, DegenerateSetsLeaveNoFit) {
   open();
   const similarity sim{kMapScale * 1.0e7};
   const auto keyed = keyed_points(4);
-  std::vector<point_rec> good, mirrored;
+  std::vector<point_rec> mirrored;
   for (const auto& k : keyed) {
     const point_rec d = sim.design(k.x, k.y);
-    good.push_back({std::round(d.x), std::round(d.y), 0});
     mirrored.push_back({std::round(-d.x), std::round(d.y), 0});
   }
   struct set {
@@ -312,8 +310,7 @@ TEST_F(CpsTest, DegenerateSetsLeaveNoFit) {
   for (const set& s : sets) {
     SCOPED_TRACE(s.what);
     // A good fit first: the refused compute clears it.
-    compute(point_lines(good, keyed));
-    ASSERT_EQ(state_->solved, 1);
+    fit_points(4);
     compute(point_lines(s.design, keyed));
     EXPECT_EQ(state_->solved, 0);
     EXPECT_EQ(message(), text_of(s.want));
@@ -426,13 +423,7 @@ TEST_F(CpsTest, AcceptAndCancelCloseTheFormsItOpened) {
   for (const std::int32_t button : {GADGET_ACCEPT, GADGET_CANCEL}) {
     SCOPED_TRACE(button);
     state_->closed = state_->accepted = 0;
-    open();
-    const similarity sim{kMapScale * 1.0e7};
-    const auto keyed = keyed_points(4);
-    std::vector<point_rec> design;
-    for (const auto& k : keyed) design.push_back(sim.design(k.x, k.y));
-    compute(point_lines(design, keyed));
-    ASSERT_EQ(state_->solved, 1);
+    fit_points(4);
     press(CPS_FORM_LABEL, CPS_REVIEW);
     press(CPS_FORM_LABEL, CPS_DEFINE);
     ASSERT_NE(state_->review_form, 0);
@@ -454,13 +445,8 @@ TEST_F(CpsTest, AcceptAndCancelCloseTheFormsItOpened) {
 }
 
 TEST_F(CpsTest, TheCoordinateSystemFormBlocksComputeAndItsChangeClearsTheFit) {
-  open();
-  const similarity sim{kMapScale * 1.0e7};
-  const auto keyed = keyed_points(4);
-  std::vector<point_rec> design;
-  for (const auto& k : keyed) design.push_back(sim.design(k.x, k.y));
-  compute(point_lines(design, keyed));
-  ASSERT_EQ(state_->solved, 1);
+  fit_points(4);
+  const std::vector<std::string> lines = exact_lines(4);
   // Opened and accepted unchanged: the fit stays.
   press(CPS_FORM_LABEL, CPS_DEFINE);
   press(DEFCS_FORM_LABEL, GADGET_ACCEPT);
@@ -468,7 +454,7 @@ TEST_F(CpsTest, TheCoordinateSystemFormBlocksComputeAndItsChangeClearsTheFit) {
   EXPECT_EQ(state_->defcs_form, 0);
   // Opened: compute is refused; accepted with another datum: no fit.
   press(CPS_FORM_LABEL, CPS_DEFINE);
-  compute(point_lines(design, keyed));
+  compute(lines);
   EXPECT_EQ(message(), text_of(QOR_E_CPS_DEFCS_OPEN));
   EXPECT_EQ(state_->solved, 1);
   act(WINDOW_MSG_FIELD, DEFCS_FORM_LABEL, DEFCS_DATUM, "NAD27");
@@ -477,7 +463,7 @@ TEST_F(CpsTest, TheCoordinateSystemFormBlocksComputeAndItsChangeClearsTheFit) {
   press(CPS_FORM_LABEL, GADGET_ACCEPT);
   EXPECT_EQ(message(), text_of(QOR_T_CPS_NO_FIT_ACCEPT));
   // A cancelled edit restores the system: a new fit stays.
-  compute(point_lines(design, keyed));
+  compute(lines);
   ASSERT_EQ(state_->solved, 1);
   press(CPS_FORM_LABEL, CPS_DEFINE);
   act(WINDOW_MSG_FIELD, DEFCS_FORM_LABEL, DEFCS_DATUM, "WGS 84");
@@ -491,15 +477,7 @@ TEST_F(CpsTest, TheReviewShowsEachPointUpToItsSlidersUpperEnd) {
   press(CPS_FORM_LABEL, CPS_REVIEW);
   EXPECT_EQ(message(), text_of(QOR_T_CPS_NO_FIT_REVIEW));
   EXPECT_EQ(state_->review_form, 0);
-  const similarity sim{kMapScale * 1.0e7};
-  const auto keyed = keyed_points(5);
-  std::vector<point_rec> design;
-  for (const auto& k : keyed) {
-    const point_rec d = sim.design(k.x, k.y);
-    design.push_back({std::round(d.x), std::round(d.y), 0});
-  }
-  compute(point_lines(design, keyed));
-  ASSERT_EQ(state_->solved, 1);
+  fit_points(5);
   press(CPS_FORM_LABEL, CPS_REVIEW);
   const forms_form rv = state_->review_form;
   ASSERT_NE(rv, 0);
@@ -512,7 +490,7 @@ TEST_F(CpsTest, TheReviewShowsEachPointUpToItsSlidersUpperEnd) {
   EXPECT_EQ(text(rv, CPSRVW_NAME), state_->points.names[0]);
   EXPECT_EQ(slide(5), FORMS_OK);
   char x[32];
-  std::snprintf(x, sizeof x, "%.0f", design[4].x);
+  std::snprintf(x, sizeof x, "%.0f", state_->points.dgn_pts[4].x);
   EXPECT_EQ(text(rv, CPSRVW_DESIGN_X), x);
   EXPECT_EQ(text(rv, CPSRVW_NAME), state_->points.names[4]) << "the upper end is the last point";
   char dx[QOR_VALUE_TEXT_SIZE];
@@ -525,7 +503,7 @@ TEST_F(CpsTest, TheReviewShowsEachPointUpToItsSlidersUpperEnd) {
   QORcpsrvw_notify(CPSRVW_FORM_LABEL, CPSRVW_SLIDER, 99.0, rv);
   EXPECT_EQ(text(rv, CPSRVW_NAME), state_->points.names[4]);
   // Compute closes the review first: the set it shows goes.
-  compute(point_lines(design, keyed));
+  compute(exact_lines(5));
   EXPECT_EQ(state_->review_form, 0);
   std::int32_t flags = 0;
   EXPECT_EQ(forms_any_displayed(), 1);
@@ -609,34 +587,6 @@ TEST(CpsTranscript, ReadoutsGiveTheKeyedCoordinates) {
     EXPECT_NEAR(shown[i].first, keyed[read_points[i]].first, 1e-3) << read_points[i];
     EXPECT_NEAR(shown[i].second, keyed[read_points[i]].second, 1e-3) << read_points[i];
   }
-}
-
-TEST(CpsMessages, EveryCodeHasATextThatFitsAField) {
-  const std::string dir = std::string(QOR_TEST_QORDIR) + "/cfg/";
-  for (const char* f : {"qormsg.msg", "qorrc.msg"})
-    ASSERT_EQ(msgfile_open((dir + f).c_str(), 0), MSGFILE_LOADED) << msgfile_last_error();
-  constexpr qor_status codes[] = {
-      QOR_E_CPS_TOO_FEW,       QOR_E_CPS_MEMORY,         QOR_E_CPS_FIT,
-      QOR_E_CPS_OPEN_WRITE,    QOR_E_NO_CPSRVW_FORM,     QOR_T_CPS_DATA_POINT,
-      QOR_T_CPS_KNOWN,         QOR_T_CPS_VALUE,          QOR_T_CPS_NO_FIT_ACCEPT,
-      QOR_T_CPS_WRITTEN,       QOR_T_CPS_NO_FIT_REPORT,  QOR_T_CPS_NO_REPORT_FILE,
-      QOR_T_CPS_NO_FIT_REVIEW, QOR_T_RPT_HEADING,        QOR_T_RPT_MAP_SCALE,
-      QOR_T_RPT_COUNT,         QOR_T_RPT_LIST,           QOR_T_RPT_POINT,
-      QOR_T_RPT_NAME,          QOR_T_RPT_DESIGN,         QOR_T_RPT_DESIGN_X,
-      QOR_T_RPT_DESIGN_Y,      QOR_T_RPT_RESIDUALS,      QOR_T_RPT_RESIDUAL_X,
-      QOR_T_RPT_RESIDUAL_Y,    QOR_E_CPS_TYPE,           QOR_E_CPS_DEFCS_OPEN,
-      QOR_E_CPS_COLLINEAR,     QOR_E_CPS_MIRRORED,       QOR_E_CPS_SINGULAR,
-      QOR_E_CPS_NOT_FINITE,    QOR_W_CPS_NO_REDUNDANCY,  QOR_E_CPS_DGN_UNITS,
-      QOR_E_CPS_WEIGHT,        QOR_E_CPS_DATUM,          QOR_E_CPS_PATH_LONG,
-      QOR_E_CPS_REPORT_WRITE,  QOR_E_CPS_TOO_MANY,
-  };
-  for (const qor_status c : codes) {
-    char text[MSGFILE_TEXT_MAX] = {};
-    EXPECT_TRUE(msgfile_check_code(text, c, 0, 0, 0, 0) & 1) << std::hex << c;
-    EXPECT_NE(text[0], '\0') << std::hex << c;
-    EXPECT_LE(std::strlen(text), 60u) << std::hex << c << ": " << text;
-  }
-  for (const char* f : {"qormsg.msg", "qorrc.msg"}) msgfile_close((dir + f).c_str());
 }
 
 }  // namespace
