@@ -16,6 +16,9 @@
 
 #include "common/orv.h"
 #include "forms/cps_form.h"
+#include "forms/detail_forms.h"
+#include "forms/param_form_kit.h"
+#include "forms/prm_forms.h"
 #include "model/catalogues.h"
 #include "model/projection_select.h"
 #include "platform/cg/cg_cat.h"
@@ -23,42 +26,48 @@
 
 namespace {
 
-// Detail sub-forms: button, label, file, routines (not part of the program
-// yet: null), code of a missing form file, button set off then.
+// Detail sub-forms: button, label, file, routines, code of a missing form
+// file, button set off then.
 const qor_subform<cs_form_rec> kDetails[] = {
-    {DEFCS_VD_HGT, 104, "vd_hgt.frm", nullptr, nullptr, QOR_E_NO_VD_HGT_FORM, false},
-    {DEFCS_E_PRM, 102, "e_prm.frm", nullptr, nullptr, QOR_E_NO_E_PRM_FORM, true},
-    {DEFCS_UNIT_F, 105, "unit_f.frm", nullptr, nullptr, QOR_E_NO_UNIT_F_FORM, false},
-    {DEFCS_GRNOFF, 103, "grnoff.frm", nullptr, nullptr, QOR_E_NO_GRNOFF_FORM, false},
-    {DEFCS_CSDESC, 202, "csdesc.frm", nullptr, nullptr, QOR_E_NO_CSDESC_FORM, false},
-    {DEFCS_SPHMDL, 203, "sphmdl.frm", nullptr, nullptr, QOR_E_NO_SPHMDL_FORM, false},
+    {DEFCS_VD_HGT, 104, "vd_hgt.frm", QORvd_hgt_init, QORvd_hgt_notify, QOR_E_NO_VD_HGT_FORM,
+     false},
+    {DEFCS_E_PRM, 102, "e_prm.frm", QORe_prm_init, QORe_prm_notify, QOR_E_NO_E_PRM_FORM, true},
+    {DEFCS_UNIT_F, 105, "unit_f.frm", QORunit_f_init, QORunit_f_notify, QOR_E_NO_UNIT_F_FORM,
+     false},
+    {DEFCS_GRNOFF, 103, "grnoff.frm", QORgrnoff_init, QORgrnoff_notify, QOR_E_NO_GRNOFF_FORM,
+     false},
+    {DEFCS_CSDESC, 202, "csdesc.frm", QORcsdesc_init, QORcsdesc_notify, QOR_E_NO_CSDESC_FORM,
+     false},
+    {DEFCS_SPHMDL, 203, "sphmdl.frm", QORsphmdl_init, QORsphmdl_notify, QOR_E_NO_SPHMDL_FORM,
+     false},
 };
 
 // Projection-parameter sub-forms; a missing form file leaves button 22 set.
-#define QOR_PRM_FORM(label, file) \
-  {DEFCS_PARAMETERS, label, file, nullptr, nullptr, QOR_E_NO_PRM_FORM, false}
+#define QOR_PRM_FORM(label, file, name) \
+  {DEFCS_PARAMETERS, label, file, QORprm_##name##_init, QORprm_##name##_notify, \
+   QOR_E_NO_PRM_FORM, false}
 const qor_subform<cs_form_rec> kPrmForms[] = {
-    QOR_PRM_FORM(110, "prm_e.frm"),   // 0: types 1, 3, 4
-    QOR_PRM_FORM(106, "prm_a.frm"),   // 1: 2, 12, 41
-    QOR_PRM_FORM(108, "prm_c.frm"),   // 2: 5, 6, 9, 11, 15, 19, 20, 23..31, 42, 46
-    QOR_PRM_FORM(107, "prm_b.frm"),   // 3: 8
-    QOR_PRM_FORM(109, "prm_d.frm"),   // 4: 10, 21
-    QOR_PRM_FORM(111, "prm_f.frm"),   // 5: 13
-    QOR_PRM_FORM(112, "prm_g.frm"),   // 6: 14
-    QOR_PRM_FORM(113, "prm_h.frm"),   // 7: 22
-    QOR_PRM_FORM(114, "prm_m.frm"),   // 8: 32
-    QOR_PRM_FORM(115, "prm_j.frm"),   // 9: 33
-    QOR_PRM_FORM(116, "prm_k.frm"),   // 10: 35
-    QOR_PRM_FORM(120, "prm_o.frm"),   // 11: 36
-    QOR_PRM_FORM(121, "prm_p.frm"),   // 12: 37
-    QOR_PRM_FORM(122, "prm_q.frm"),   // 13: 38
-    QOR_PRM_FORM(123, "prm_i.frm"),   // 14: 39
-    QOR_PRM_FORM(125, "prm_r.frm"),   // 15: 40
-    QOR_PRM_FORM(124, "prm_s.frm"),   // 16: 43
-    QOR_PRM_FORM(119, "prm_n.frm"),   // 17: 44
-    QOR_PRM_FORM(117, "prm_k2.frm"),  // 18: 45
-    QOR_PRM_FORM(118, "prm_l.frm"),   // 19: 47
-    QOR_PRM_FORM(126, "prm_t.frm"),   // 20: 48
+    QOR_PRM_FORM(110, "prm_e.frm", e),    // 0: types 1, 3, 4
+    QOR_PRM_FORM(106, "prm_a.frm", a),    // 1: 2, 12, 41
+    QOR_PRM_FORM(108, "prm_c.frm", c),    // 2: 5, 6, 9, 11, 15, 19, 20, 23..31, 42, 46
+    QOR_PRM_FORM(107, "prm_b.frm", b),    // 3: 8
+    QOR_PRM_FORM(109, "prm_d.frm", d),    // 4: 10, 21
+    QOR_PRM_FORM(111, "prm_f.frm", f),    // 5: 13
+    QOR_PRM_FORM(112, "prm_g.frm", g),    // 6: 14
+    QOR_PRM_FORM(113, "prm_h.frm", h),    // 7: 22
+    QOR_PRM_FORM(114, "prm_m.frm", m),    // 8: 32
+    QOR_PRM_FORM(115, "prm_j.frm", j),    // 9: 33
+    QOR_PRM_FORM(116, "prm_k.frm", k),    // 10: 35
+    QOR_PRM_FORM(120, "prm_o.frm", o),    // 11: 36
+    QOR_PRM_FORM(121, "prm_p.frm", p),    // 12: 37
+    QOR_PRM_FORM(122, "prm_q.frm", q),    // 13: 38
+    QOR_PRM_FORM(123, "prm_i.frm", i),    // 14: 39
+    QOR_PRM_FORM(125, "prm_r.frm", r),    // 15: 40
+    QOR_PRM_FORM(124, "prm_s.frm", s),    // 16: 43
+    QOR_PRM_FORM(119, "prm_n.frm", n),    // 17: 44
+    QOR_PRM_FORM(117, "prm_k2.frm", k2),  // 18: 45
+    QOR_PRM_FORM(118, "prm_l.frm", l),    // 19: 47
+    QOR_PRM_FORM(126, "prm_t.frm", t),    // 20: 48
 };
 #undef QOR_PRM_FORM
 
@@ -74,11 +83,10 @@ constexpr std::array<std::int8_t, 49> kPrmRow = {
 };
 static_assert(std::size(kPrmForms) == 21);
 
-// A catalogue block of count names: null when it cannot be had.
+// A block of count catalogue rows: null when it cannot be had.
 struct block_free {
   void operator()(void* p) const { ORVfree(p); }
 };
-using block = std::unique_ptr<char, block_free>;
 
 template <typename Row>
 std::unique_ptr<Row, block_free> rows_of(std::int32_t count) {
@@ -91,20 +99,9 @@ void fill_projections(forms_form form, const cs_rec* cs, qor_status* status) {
   QORformat_cs_projection(cs, name, status);
   if (!qor_ok(*status)) return;
   forms_set_field_text(form, DEFCS_PROJECTION, 0, 0, name, 0);
-  std::int32_t count = 0;
-  QORcount_system_cs(&count, status);
+  // The catalogue's last entry is not offered.
+  QORfill_catalogue_list(form, DEFCS_PROJECTION, QORcount_system_cs, QORlist_system_cs, 1, status);
   if (!qor_ok(*status)) return;
-  if (count > 0) {
-    block names(static_cast<char*>(ORVcalloc(static_cast<std::size_t>(count), CG_CAT_NAME_SIZE)));
-    if (!names) {
-      *status = QOR_E_LIST_MEMORY;
-      return;
-    }
-    QORlist_system_cs(names.get(), count, status);
-    if (!qor_ok(*status)) return;
-    // The catalogue's last entry is not offered.
-    QORfill_list(form, DEFCS_PROJECTION, names.get(), CG_CAT_NAME_SIZE, count - 1);
-  }
   qor_status sel = QOR_S_SUCCESS;
   QORselect_list_row(form, DEFCS_PROJECTION, name, &sel);
 }
@@ -137,22 +134,8 @@ void fill_ellipsoids(forms_form form, const cs_rec* cs, qor_status* status) {
   QORformat_cs_ellipsoid(cs, name, status);
   if (!qor_ok(*status)) return;
   forms_set_field_text(form, DEFCS_ELLIPSOID, 0, 0, name, 0);
-  std::int32_t count = 0;
-  QORcount_ellipsoids(&count, status);
+  QORfill_ellipsoid_list(form, DEFCS_ELLIPSOID, status);
   if (!qor_ok(*status)) return;
-  if (count > 0) {
-    auto rows = rows_of<ellip_row>(count);
-    if (!rows) {
-      *status = QOR_E_LIST_MEMORY;
-      return;
-    }
-    QORlist_ellipsoids(rows.get(), count, status);
-    if (!qor_ok(*status)) return;
-    std::int32_t row = 0;  // numbered without gaps: ellipsoid 0 is not offered
-    for (std::int32_t i = 0; i < count; ++i)
-      if (rows.get()[i].ellip_num != 0)
-        forms_set_list_text(form, DEFCS_ELLIPSOID, row++, 0, rows.get()[i].ellip_name, 0);
-  }
   qor_status sel = QOR_S_SUCCESS;
   QORselect_list_row(form, DEFCS_ELLIPSOID, name, &sel);
 }
@@ -201,7 +184,7 @@ void QORfill_defcs_lists(forms_form form, const cs_rec* cs, qor_status* status) 
 }
 
 void QORdefcs_cancel(forms_form form, cs_form_rec* state) {
-  if (state->subform != 0) QORclose_cs_subform(state->subform, state, false);
+  if (state->subform != 0) QORclose_prm_form(state->subform, state, false);  // its review too
   if (cs_backup_pending == 0) state->cs = cs_form_backup;
   close_defcs(form, state);
 }

@@ -53,6 +53,7 @@
 #include "engine/proj_engine.h"
 #include "forms/cps_form.h"
 #include "forms/defcs_form.h"
+#include "forms/defdt_form.h"
 #include "forms/form_framework.h"
 #include "model/cs_types.h"
 #include "model/live_records.h"
@@ -71,10 +72,10 @@ namespace {
 
 // Main forms: label, file, and the routines of the forms that come with
 // their own parts of the program (null until then).
-constexpr std::int32_t kDefdtLabel = 300;
-constexpr const char* kDefdtFile = "defdt.frm";
-void (*const kDefdtInit)(forms_form, dt_form_rec*, qor_status*) = nullptr;
-const forms_notify_fn kDefdtNotify = nullptr;
+constexpr std::int32_t kDefdtLabel = DEFDT_FORM_LABEL;
+constexpr const char* kDefdtFile = DEFDT_FORM_FILE;
+void (*const kDefdtInit)(forms_form, dt_form_rec*, qor_status*) = QORdefdt_init;
+const forms_notify_fn kDefdtNotify = QORdefdt_notify;
 
 constexpr std::int32_t kCpsLabel = CPS_FORM_LABEL;
 constexpr const char* kCpsFile = CPS_FORM_FILE;

@@ -16,9 +16,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "common/orv.h"
+#include "model/catalogues.h"
+#include "platform/cg/cg_cat.h"
 #include "model/coord_text.h"
 #include "services/services.h"
 
@@ -154,7 +157,7 @@ bool QORbegin_form_init(forms_form form, void* state, forms_form parent, const c
                         bool hide_help) {
   const bool hooks = !QORparent_on_screen(parent);
   qor_status st = QOR_S_SUCCESS;
-  if (hooks) QORset_help_topic(help_key, &st);
+  if (hooks && help_key != nullptr) QORset_help_topic(help_key, &st);
   if (hide_help) forms_erase_gadget(form, GADGET_HELP);
   forms_set_user_data(form, state);
   QORshow_form_msg(form, GADGET_TITLE, QOR_T_FORM_TITLE, &st);
@@ -214,6 +217,43 @@ void QORfill_list(forms_form form, std::int32_t gadget, const char* names, std::
     const std::string row(name, ::strnlen(name, stride));
     forms_set_list_text(form, gadget, i, 0, row.c_str(), 0);
   }
+}
+
+void QORfill_catalogue_list(forms_form form, std::int32_t gadget,
+                            void (*count)(std::int32_t*, qor_status*),
+                            void (*list)(char*, std::int32_t, qor_status*),
+                            std::int32_t leave_out, qor_status* status) {
+  std::int32_t n = 0;
+  count(&n, status);
+  if (!qor_ok(*status) || n <= 0) return;
+  std::unique_ptr<char, void (*)(void*)> names(
+      static_cast<char*>(ORVcalloc(static_cast<std::size_t>(n), CG_CAT_NAME_SIZE)), ORVfree);
+  if (!names) {
+    *status = QOR_E_LIST_MEMORY;
+    return;
+  }
+  list(names.get(), n, status);
+  if (!qor_ok(*status)) return;
+  QORfill_list(form, gadget, names.get(), CG_CAT_NAME_SIZE, n - leave_out);
+}
+
+void QORfill_ellipsoid_list(forms_form form, std::int32_t gadget, qor_status* status) {
+  std::int32_t count = 0;
+  QORcount_ellipsoids(&count, status);
+  if (!qor_ok(*status) || count <= 0) return;
+  std::unique_ptr<ellip_row, void (*)(void*)> rows(
+      static_cast<ellip_row*>(ORVcalloc(static_cast<std::size_t>(count), sizeof(ellip_row))),
+      ORVfree);
+  if (!rows) {
+    *status = QOR_E_LIST_MEMORY;
+    return;
+  }
+  QORlist_ellipsoids(rows.get(), count, status);
+  if (!qor_ok(*status)) return;
+  std::int32_t row = 0;
+  for (std::int32_t i = 0; i < count; ++i)
+    if (rows.get()[i].ellip_num != 0)
+      forms_set_list_text(form, gadget, row++, 0, rows.get()[i].ellip_name, 0);
 }
 
 void QORshow_list_value(forms_form form, std::int32_t gadget, const char* text,

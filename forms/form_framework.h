@@ -85,8 +85,8 @@ void QORget_forms_dir(char* folder, qor_status* status);
 
 // True when parent is a form on screen (forms_inq_form_displayed bit 0).
 bool QORparent_on_screen(forms_form parent);
-// Steps 1 to 4 of an initialiser: the help key to the help-topic hook unless
-// parent is on screen, GADGET_HELP hidden when hide_help, the state
+// Steps 1 to 4 of an initialiser: the help key (none when null) to the
+// help-topic hook unless parent is on screen, GADGET_HELP hidden when hide_help, the state
 // attached, the title, the message line cleared. Returns whether the help
 // hooks run (then QORfinish_form_init runs QORend_form_init).
 bool QORbegin_form_init(forms_form form, void* state, forms_form parent, const char* help_key,
@@ -115,6 +115,20 @@ qor_status QORedit_field(forms_form form, std::int32_t gadget,
 // NUL-terminated within its stride), one row at a time in block order.
 void QORfill_list(forms_form form, std::int32_t gadget, const char* names, std::size_t stride,
                   std::int32_t count);
+// A list filled from a catalogue of CG_CAT_NAME_SIZE-byte names: its count,
+// then its names into a block of that many (released after the fill), all
+// but the last leave_out of them written in catalogue order. The
+// catalogue's failure, QOR_E_LIST_MEMORY, or QOR_S_SUCCESS; an empty
+// catalogue gives an empty list.
+void QORfill_catalogue_list(forms_form form, std::int32_t gadget,
+                            void (*count)(std::int32_t* count, qor_status* status),
+                            void (*list)(char* names, std::int32_t room, qor_status* status),
+                            std::int32_t leave_out, qor_status* status);
+// The list of gadget := the ellipsoid names of the catalogue in catalogue
+// order, leaving out the rows numbered 0 so that the list has no gaps. The
+// catalogue's failure, QOR_E_LIST_MEMORY, or QOR_S_SUCCESS; an empty
+// catalogue gives an empty list.
+void QORfill_ellipsoid_list(forms_form form, std::int32_t gadget, qor_status* status);
 // A list field shows text and the row of that text is selected; the
 // selection's status (QOR_E_NOT_APPLICABLE when no row matches).
 void QORshow_list_value(forms_form form, std::int32_t gadget, const char* text,

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/live_records.h"
 #include "platform/host/host.h"
 #include "qor/status_named.h"
 #include "services/services.h"
@@ -90,10 +91,50 @@ int run_named(command_rec* cmd, const named_command& c, qor_status* status, Op o
   return CMD_DONE;
 }
 
+// An archive operation as a named operation: its one status, no close.
+template <void (*Op)(const char*, qor_status*)>
+void archive_op(const char* path, qor_named_result* r) {
+  *r = {};
+  Op(path, &r->status);
+}
+
+constexpr named_command kSavePrimary{QOR_T_SAVE_PRIMARY, QOR_T_PROMPT_CS_NAME, shows::save,
+                                     false};
+constexpr named_command kSaveSecondary{QOR_T_SAVE_SECONDARY, QOR_T_PROMPT_CS_NAME, shows::save,
+                                       false};
+constexpr named_command kRecallSecondary{QOR_T_RECALL_SECONDARY, QOR_T_PROMPT_CS_NAME,
+                                         shows::recall, false};
+constexpr named_command kRecallPrimary{QOR_T_RECALL_PRIMARY, QOR_T_PROMPT_CS_NAME, shows::recall,
+                                       false};
+constexpr named_command kSaveWu{QOR_T_SAVE_WU, QOR_T_PROMPT_WU_NAME, shows::save, true};
+constexpr named_command kRecallWu{QOR_T_RECALL_WU, QOR_T_PROMPT_WU_NAME, shows::recall_info,
+                                  false};
+constexpr named_command kSavePu{QOR_T_SAVE_PU, QOR_T_PROMPT_PU_NAME, shows::save, false};
+constexpr named_command kRecallPu{QOR_T_RECALL_PU, QOR_T_PROMPT_PU_NAME, shows::recall, false};
+constexpr named_command kSaveArchive{QOR_T_SAVE_ARCHIVE, QOR_T_PROMPT_ARCHIVE, shows::archive,
+                                     false};
+constexpr named_command kRecallArchive{QOR_T_RECALL_ARCHIVE, QOR_T_PROMPT_ARCHIVE,
+                                       shows::archive, false};
 constexpr named_command kSaveDt{QOR_T_SAVE_DT, QOR_T_PROMPT_DT_NAME, shows::save, false};
 constexpr named_command kRecallDt{QOR_T_RECALL_DT, QOR_T_PROMPT_DT_NAME, shows::recall, false};
 
 }  // namespace
+
+int QORcmd_save_primary_cs(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kSavePrimary, status, [](const char* name, qor_named_result* r) {
+    QORsave_named_cs(name, QORprimary, r);
+  });
+}
+
+int QORcmd_save_secondary_cs(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kSaveSecondary, status, [](const char* name, qor_named_result* r) {
+    QORsave_named_cs(name, QORsecondary, r);
+  });
+}
+
+int QORcmd_recall_secondary_cs(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kRecallSecondary, status, QORrecall_named_secondary);
+}
 
 int QORcmd_save_dt(command_rec* cmd, qor_status* status) {
   return run_named(cmd, kSaveDt, status, QORsave_named_dt);
@@ -101,4 +142,32 @@ int QORcmd_save_dt(command_rec* cmd, qor_status* status) {
 
 int QORcmd_recall_dt(command_rec* cmd, qor_status* status) {
   return run_named(cmd, kRecallDt, status, QORrecall_named_dt);
+}
+
+int QORcmd_recall_primary_cs(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kRecallPrimary, status, QORrecall_named_primary);
+}
+
+int QORcmd_save_wu(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kSaveWu, status, QORsave_named_wu);
+}
+
+int QORcmd_recall_wu(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kRecallWu, status, QORrecall_named_wu);
+}
+
+int QORcmd_save_pu(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kSavePu, status, QORsave_named_pu);
+}
+
+int QORcmd_recall_pu(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kRecallPu, status, QORrecall_named_pu);
+}
+
+int QORcmd_save_archive(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kSaveArchive, status, archive_op<QORwrite_archive>);
+}
+
+int QORcmd_recall_archive(command_rec* cmd, qor_status* status) {
+  return run_named(cmd, kRecallArchive, status, archive_op<QORread_archive>);
 }

@@ -11,6 +11,9 @@
  *    element of another size is marked deleted (with any further type-56
  *    element) and the secondary appended, never written over the elements
  *    behind it.
+ *    A scan the host cannot read on (an I/O failure, not the design's end)
+ *    fails the store: the element is never appended behind elements the
+ *    scan did not see.
  *  The writers do not undo elements already marked deleted when a later
  *  write fails.
  */
@@ -65,17 +68,22 @@ class Scan {
     if (started_) QORhost_end_element_scan();
     started_ = false;
   }
-  // The next element; false when there is none (or the host gives none).
+  // The next element; false when there is none, or when the host could
+  // not read on (failed() then: the design's end is not known, so nothing
+  // may be appended).
   bool next(Found& f) {
     f = Found{};
     std::int16_t host = -1;
     QORhost_read_next_element(f.bytes, kElemWords, &host, &f.block, &f.word_offset, &f.words);
-    f.any = host == 0;
+    f.any = host == HOST_ELEM_DONE;
+    if (!f.any && host != HOST_ELEM_END) failed_ = true;
     return f.any;
   }
+  bool failed() const { return failed_; }
 
  private:
   bool started_ = false;
+  bool failed_ = false;
 };
 
 std::uint16_t byte_offset(const Found& f) { return static_cast<std::uint16_t>(2 * f.word_offset); }
@@ -108,7 +116,7 @@ bool delete_rest(Scan& scan, bool* second_was_cs) {
     first = false;
     if (!mark_deleted(f)) return false;
   }
-  return true;
+  return !scan.failed();
 }
 
 }  // namespace
@@ -126,6 +134,10 @@ void QORplace_primary_elem(const cs_elem* elem, cs_elem_builder build_secondary,
   Found first;
   if (scan.next(first) && first.words == CS_ELEM_WORDS) {
     *status = write_at(first, *elem) ? QOR_S_SUCCESS : QOR_E_ELEM_WRITE;
+    return;
+  }
+  if (scan.failed()) {
+    *status = QOR_E_ELEM_WRITE;
     return;
   }
   bool secondary_deleted = false;
@@ -163,6 +175,10 @@ void QORplace_secondary_elem(const cs_elem* elem, qor_status* status) {
   if (scan.next(second) && second.words == CS_ELEM_WORDS) {
     scan.end();
     *status = write_at(second, *elem) ? QOR_S_SUCCESS : QOR_E_ELEM_WRITE;
+    return;
+  }
+  if (scan.failed()) {
+    *status = QOR_E_ELEM_WRITE;
     return;
   }
   if (second.any && (!mark_deleted(second) || !delete_rest(scan, nullptr))) {

@@ -15,16 +15,29 @@
  */
 #include "storage/named_defs.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "engine/proj_engine.h"
+#include "model/cs_types.h"
 #include "model/live_records.h"
+#include "model/uom.h"
+#include "platform/host/host.h"
+#include "qor/status_dgn.h"
+#include "qor/status_units.h"
 #include "platform/pf/pf.h"
 #include "qor/status_shell.h"
 #include "services/services.h"
+#include "storage/cs_section.h"
 #include "storage/dt_load.h"
+#include "storage/design_backup.h"
+#include "storage/dgn_header.h"
 #include "storage/dt_section.h"
 #include "storage/elem_scan.h"
+#include "storage/live_swap.h"
 #include "storage/named_file.h"
+#include "storage/units.h"
+#include "storage/units_dgn.h"
 
 namespace {
 
@@ -58,6 +71,48 @@ bool live_ok(bool secondary, qor_named_result* result) {
     return true;
   result->status = QOR_E_NO_LIVE_DEFINITION;
   return false;
+}
+
+// The design units of the active design file into rec: the unit code, the
+// sub-units per master and the UORs per sub-unit, and, unless rec is
+// geographic or the master unit is the degree (code 0), the UORs per metre.
+bool active_design_units(cs_rec* rec, qor_status* status) {
+  std::int16_t code = 0;
+  std::int32_t sub = 0, uor = 0;
+  QORget_active_dgn_units(&code, &sub, &uor, status);
+  if (!qor_ok(*status)) return false;
+  rec->dgn_unit_code = code;
+  rec->sub_per_master = sub;
+  rec->uor_per_sub = uor;
+  if (rec->cs_type == CS_TYPE_GEOGRAPHIC || code == 0) return true;
+  if (sub <= 0 || uor <= 0) {
+    *status = QOR_E_DGN_WORKING_UNITS;
+    return false;
+  }
+  double f = 0.0;
+  QORfind_lin_unit(UOM_BY_INDEX, &code, nullptr, &f, status);
+  if (!qor_ok(*status)) return false;
+  if (!(f > 0.0) || !std::isfinite(f)) {
+    *status = QOR_E_DGN_UNIT_FACTOR;
+    return false;
+  }
+  rec->uor_per_m = static_cast<double>(static_cast<std::int64_t>(sub) * uor) / f;
+  return true;
+}
+
+// The host files the design file with its unit settings.
+bool file_design(qor_status* status) {
+  char task[16] = {};
+  if (host_send_key_in(task, "file design") == 0) return true;
+  *status = QOR_E_DGN_HEADER_WRITE;
+  return false;
+}
+
+// After a failure: the settings and the header as the backup holds them.
+void put_back(const qor_design_backup& backup, qor_status* status) {
+  qor_status st = QOR_S_SUCCESS;
+  QORput_design_backup(&backup, &st);
+  if (!qor_ok(st)) *status = st;
 }
 
 }  // namespace
@@ -130,4 +185,146 @@ void QORrecall_named_dt(const char* name, qor_named_result* result) {
     *QORprimary = prim;
   }
   result->close = file.close(false, QORnamed_file(qor_named_kind::dt).close_failure);
+}
+
+void QORsave_named_cs(const char* name, const cs_rec* cs, qor_named_result* result) {
+  *result = {};
+  if (cs == nullptr) {
+    result->status = QOR_E_NO_LIVE_DEFINITION;
+    return;
+  }
+  QORsave_named(
+      qor_named_kind::cs, name,
+      [cs](const char* elem, qor_status* st) { QORwrite_cs_section(elem, cs, st); }, result);
+}
+
+void QORrecall_named_secondary(const char* name, qor_named_result* result) {
+  *result = {};
+  if (!live_ok(true, result)) return;
+  qor_pf_file file;
+  if (!open_named(qor_named_kind::cs, name, file, result)) return;
+  qor_status& st = result->status;
+  cs_rec sec = *QORsecondary;
+  QORread_cs_section(name, &sec, &st);
+  if (qor_ok(st)) QORcalc_cs_constants(&sec, QOR_CONST_SECONDARY, &st);
+  // The secondary element goes behind a 766-word primary element: an old
+  // 254-word one is stored again first (the same definition).
+  cs_rec prim = *QORprimary;
+  bool prim_stored = false;
+  if (qor_ok(st) && prim.elem_words != CS_ELEM_WORDS) {
+    std::memcpy(prim.dt_head, QORp_to_s_dt, CS_DT_HEAD_SIZE);
+    QORwrite_primary_cs_elem(&prim, &st);
+    prim_stored = qor_ok(st);
+  }
+  if (qor_ok(st)) QORwrite_secondary_cs_elem(&sec, &st);
+  if (prim_stored) *QORprimary = prim;
+  if (qor_ok(st)) *QORsecondary = sec;
+  result->close = file.close(false, QORnamed_file(qor_named_kind::cs).close_failure);
+}
+
+void QORsave_named_wu(const char* name, qor_named_result* result) {
+  *result = {};
+  if (!live_ok(false, result)) return;
+  QORsave_named(qor_named_kind::wu, name, QORwrite_wu_section, result);
+}
+
+void QORsave_named_pu(const char* name, qor_named_result* result) {
+  *result = {};
+  if (!live_ok(false, result)) return;
+  QORsave_named(qor_named_kind::pu, name, QORwrite_pu_section, result);
+}
+
+namespace {
+
+// The steps of the primary's recall on the copy (the exported primary).
+bool recall_primary_steps(const char* name, cs_rec* prim, qor_design_backup& backup,
+                          qor_status* status) {
+  const std::int16_t old_type = prim->cs_type;
+  QORread_cs_section(name, prim, status);
+  if (!qor_ok(*status) || !active_design_units(prim, status)) return false;
+  if (prim->dgn_matrix_frozen == 0) {
+    QORtake_design_backup(&backup, status);
+    if (!qor_ok(*status)) return false;
+    QORreset_wu_for_cs_type(old_type, status);
+    if (!qor_ok(*status)) return false;
+    QORcalc_cs_constants(prim, QOR_CONST_PRIMARY, status);
+    if (!qor_ok(*status)) return false;
+  }
+  std::memcpy(prim->dt_head, QORp_to_s_dt, CS_DT_HEAD_SIZE);
+  QORwrite_primary_cs_elem(prim, status);
+  return qor_ok(*status);
+}
+
+// The working or paper units' recall on the copy of the primary: the
+// record into the host's settings, the host files the design, then the
+// units into the primary, its constants and its element.
+template <class Rec>
+bool recall_units_steps(const Rec* rec, void (*settings)(const Rec*, qor_status*),
+                        void (*apply)(const Rec*, qor_status*), qor_design_backup& backup,
+                        qor_status* status) {
+  QORtake_design_backup(&backup, status);
+  if (!qor_ok(*status)) return false;
+  settings(rec, status);
+  if (!qor_ok(*status) || !file_design(status)) return false;
+  apply(rec, status);
+  return qor_ok(*status);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame of the recalls that change the primary: the kind's file open;
+// steps(name, copy, backup, status) on a copy of the primary while the
+// exported primary names it; the copy taken over when they succeeded, else
+// the backup put back.
+template <class Steps>
+void recall_into_primary(qor_named_kind kind, const char* name, qor_named_result* result,
+                         Steps steps) {
+  *result = {};
+  if (!live_ok(kind == qor_named_kind::cs, result)) return;
+  qor_pf_file file;
+  if (!open_named(kind, name, file, result)) return;
+  cs_rec* const live = QORprimary;
+  cs_rec prim = *live;
+  qor_design_backup backup;
+  bool ok = false;
+  {
+    qor_live_swap swap(&prim, QORsecondary, QORp_to_s_dt);
+    ok = steps(name, &prim, backup, &result->status);
+  }
+  if (ok)
+    *live = prim;
+  else
+    put_back(backup, &result->status);
+  result->close = file.close(false, QORnamed_file(kind).close_failure);
+}
+
+}  // namespace
+
+void QORrecall_named_primary(const char* name, qor_named_result* result) {
+  recall_into_primary(qor_named_kind::cs, name, result, recall_primary_steps);
+}
+
+void QORrecall_named_wu(const char* name, qor_named_result* result) {
+  recall_into_primary(qor_named_kind::wu, name, result,
+                      [](const char* elem, cs_rec* prim, qor_design_backup& backup,
+                         qor_status* st) {
+                        wu_rec wu{};
+                        QORinit_wu_rec(&wu, st);
+                        if (qor_ok(*st)) QORread_wu_section(elem, &wu, prim, st);
+                        return qor_ok(*st) && recall_units_steps(&wu, QORset_wu_design_settings,
+                                                                 QORapply_wu, backup, st);
+                      });
+}
+
+void QORrecall_named_pu(const char* name, qor_named_result* result) {
+  recall_into_primary(qor_named_kind::pu, name, result,
+                      [](const char* elem, cs_rec*, qor_design_backup& backup, qor_status* st) {
+                        pu_rec pu{};
+                        QORinit_pu_rec(&pu, st);
+                        if (qor_ok(*st)) QORread_pu_section(elem, &pu, st);
+                        return qor_ok(*st) && recall_units_steps(&pu, QORset_pu_design_settings,
+                                                                 QORapply_pu, backup, st);
+                      });
 }

@@ -429,6 +429,8 @@ TEST_F(CpsTest, AcceptAndCancelCloseTheFormsItOpened) {
     ASSERT_NE(state_->review_form, 0);
     ASSERT_NE(state_->defcs_form, 0);
     act(WINDOW_MSG_FIELD, DEFCS_FORM_LABEL, DEFCS_DATUM, "NAD27");
+    press(DEFCS_FORM_LABEL, DEFCS_PARAMETERS);  // its sub-form up too
+    ASSERT_NE(state_->cs_state.subform, 0);
     press(CPS_FORM_LABEL, button);
     EXPECT_EQ(state_->closed, 1);
     EXPECT_EQ(forms_any_displayed(), 0) << "the review and the coordinate-system form went first";

@@ -226,7 +226,7 @@ TEST_F(DefineCommands, CommandsWithoutTheirFormShowTheirCode) {
   const struct {
     handler h;
     qor_status code;
-  } cases[] = {{QORcmd_define_dt, QOR_E_NO_DT_FORM},
+  } cases[] = {
                {QORcmd_define_wu, QOR_E_NO_WU_FORM},
                {QORcmd_define_pu, QOR_E_NO_PU_FORM},
                {QORcmd_define_display_format, QOR_E_NO_DISPLAY_FORM}};
@@ -243,6 +243,10 @@ TEST_F(DefineCommands, CommandsWithoutTheirFormShowTheirCode) {
   EXPECT_EQ(fake_host_field(6), text_of(QOR_E_NO_CS_FORM));
   EXPECT_EQ(fake_host_field(3), text_of(QOR_T_DEFINE_PRIMARY));
   EXPECT_EQ(run(QORcmd_define_secondary_cs, {}), CMD_DONE);
+  EXPECT_EQ(fake_host_field(3), "");
+  EXPECT_EQ(run(QORcmd_define_dt, {}), CMD_DONE);
+  EXPECT_EQ(status_, QOR_E_NO_DT_FORM);
+  EXPECT_EQ(fake_host_field(6), text_of(QOR_E_NO_DT_FORM));
   EXPECT_EQ(fake_host_field(3), "");
 }
 

@@ -197,7 +197,7 @@ TEST_F(Framework, ASubformIsPlacedNearItsOpenerWhichWaitsInsensitive) {
 }
 
 TEST_F(Framework, SubformsThatCannotOpenLeaveTheOpenerSensitive) {
-  // The rows of the form's own table are not part of the program yet.
+  // Every row of the form's tables with its form file missing.
   const struct {
     std::int32_t button;
     qor_status code;
@@ -210,7 +210,12 @@ TEST_F(Framework, SubformsThatCannotOpenLeaveTheOpenerSensitive) {
               {DEFCS_CSDESC, QOR_E_NO_CSDESC_FORM, false},
               {DEFCS_PARAMETERS, QOR_E_NO_PRM_FORM, false}};
   for (const auto& r : rows) {
-    ASSERT_EQ(act(WINDOW_MSG_PRESS, 101, r.button), FORMS_OK) << r.button;
+    qor_subform<cs_form_rec> row = r.button == DEFCS_PARAMETERS
+                                       ? *QORdefcs_prm_subform(state_.cs.cs_type)
+                                       : *QORdefcs_detail_subform(r.button);
+    row.file = "missing.frm";
+    forms_set_gadget_on(form_, r.button);
+    EXPECT_FALSE(QORopen_cs_subform(form_, &state_, row)) << r.button;
     EXPECT_EQ(message(), text_of(r.code)) << r.button;
     std::int32_t on = -1;
     forms_get_gadget_state(form_, r.button, &on);

@@ -9,6 +9,7 @@
 #include "qor/status_cps.h"
 #include "qor/status_forms.h"
 #include "qor/status_live.h"
+#include "qor/status_pforms.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ TEST(FormsMessages, EveryCodeHasAText) {
       QOR_E_CPS_NOT_FINITE,    QOR_W_CPS_NO_REDUNDANCY,  QOR_E_CPS_DGN_UNITS,
       QOR_E_CPS_WEIGHT,        QOR_E_CPS_DATUM,          QOR_E_CPS_PATH_LONG,
       QOR_E_CPS_REPORT_WRITE,  QOR_E_CPS_TOO_MANY,
+      // The detail and projection-parameter sub-forms.
+      QOR_E_ELLIP_A, QOR_E_ELLIP_B, QOR_E_ELLIP_E, QOR_E_ELLIP_F, QOR_E_ELLIP_INV_F,
+      QOR_E_SAT_CATALOGUE, QOR_T_INV_F_SPHERE, QOR_T_ORDER_LAT_LON, QOR_T_ORDER_LON_LAT,
+      QOR_T_ORDER_E_N, QOR_T_ORDER_N_E, QOR_T_STYLE_0, QOR_T_STYLE_0 + 8, QOR_T_STYLE_0 + 16,
+      QOR_T_STYLE_0 + 24, QOR_T_STYLE_0 + 32, QOR_T_STYLE_0 + 40,
   };
   for (const qor_status c : codes) {
     char text[MSGFILE_TEXT_MAX] = {};

@@ -88,7 +88,9 @@ std::int16_t HostCore::write_design_element(std::uint16_t block, std::uint16_t b
   const std::uint64_t at = offset_of(block, byte_offset);
   if (raw_bytes > 0 && at != 0)
     return design_overwrite(design_.path, at, e, static_cast<std::size_t>(raw_bytes));
-  // A whole element: its length is its word 1.
+  // A whole element: its length is its word 1, so it holds at least its two
+  // header words (a shorter one was read past its end).
+  if (raw_bytes > 0 && raw_bytes < 4) return HOST_ELEM_BAD_LENGTH;
   const std::size_t n = 2 * static_cast<std::size_t>(e[2] | (e[3] << 8)) + 4;
   if (n > 2 * static_cast<std::size_t>(HOST_ELEM_MAX_WORDS) ||
       (raw_bytes > 0 && static_cast<std::size_t>(raw_bytes) != n))

@@ -246,7 +246,7 @@ TEST_F(Dispatch, ControlPointCommandIsBracketedByParseall) {
 }
 
 TEST_F(Dispatch, CommandsNotBuiltYetEndAtOnce) {
-  for (std::int32_t n : {CMD_DEFINE_PRIMARY_CS, CMD_SAVE_ARCHIVE, CMD_RECALL_WU, 0x01990000}) {
+  for (std::int32_t n : {CMD_DEFINE_PRIMARY_CS, 0x04990000, 0x01990000}) {
     EXPECT_EQ(run_command(n, {":point 1 2"}), CMD_DONE) << std::hex << n;
   }
   EXPECT_TRUE(fake_host_key_ins().empty());

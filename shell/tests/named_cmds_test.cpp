@@ -116,6 +116,69 @@ TEST_F(NamedCmds, RefusedNamesAndFailuresAreShownInField6) {
   EXPECT_EQ(run(CMD_RECALL_DT, {}, "absent", nullptr, &st), CMD_DONE);
   EXPECT_EQ(st, QOR_E_PF_NO_ELEMENT);
   EXPECT_EQ(field_lines(6), std::vector<std::string>{text_of(QOR_E_PF_NO_ELEMENT)});
+  // A refused commit is a failure, never shown as success first.
+  mark();
+  PFio().rename = [](const char*, const char*) { return errno = EIO, -1; };
+  EXPECT_EQ(run(CMD_SAVE_DT, {}, "refused", nullptr, &st), CMD_DONE);
+  PFio_reset();
+  EXPECT_EQ(st, QOR_E_COMMIT_REFUSED);
+  EXPECT_EQ(field_lines(6), std::vector<std::string>{text_of(QOR_E_COMMIT_REFUSED)});
+  EXPECT_TRUE(field_lines(1).empty());
+  EXPECT_FALSE(fs::exists(named_path(qor_named_kind::dt)));
+}
+
+}  // namespace
+
+namespace {
+
+// Every save and recall command: its title, what it shows on success and
+// that it ends with the fields it used cleared.
+TEST_F(NamedCmds, EveryCommandShowsItsTitleAndResult) {
+  const std::string archive = (dir_ / "all.pf").string();
+  struct Case {
+    std::int32_t number;
+    qor_status title;
+    const char* name;
+    bool info;  // the success is shown in field 1
+  };
+  const Case cases[] = {
+      {CMD_SAVE_PRIMARY_CS, QOR_T_SAVE_PRIMARY, "p", true},
+      {CMD_SAVE_SECONDARY_CS, QOR_T_SAVE_SECONDARY, "s", true},
+      {CMD_SAVE_DT, QOR_T_SAVE_DT, "d", true},
+      {CMD_SAVE_WU, QOR_T_SAVE_WU, "w", true},
+      {CMD_SAVE_PU, QOR_T_SAVE_PU, "u", true},
+      {CMD_SAVE_ARCHIVE, QOR_T_SAVE_ARCHIVE, archive.c_str(), true},
+      {CMD_RECALL_WU, QOR_T_RECALL_WU, "w", true},
+      {CMD_RECALL_PRIMARY_CS, QOR_T_RECALL_PRIMARY, "s", false},
+      {CMD_RECALL_SECONDARY_CS, QOR_T_RECALL_SECONDARY, "p", false},
+      {CMD_RECALL_DT, QOR_T_RECALL_DT, "d", false},
+      {CMD_RECALL_PU, QOR_T_RECALL_PU, "u", false},
+      {CMD_RECALL_ARCHIVE, QOR_T_RECALL_ARCHIVE, archive.c_str(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(text_of(c.title));
+    if (c.number == CMD_RECALL_PU) {
+      // Paper units need a projected primary: the one saved as "p".
+      ASSERT_EQ(run(CMD_RECALL_PRIMARY_CS, {}, "p"), CMD_DONE);
+    }
+    QORclear_info_field();  // the host shows changes only
+    mark();
+    qor_status st = 0;
+    EXPECT_EQ(run(c.number, {}, c.name, nullptr, &st), CMD_DONE);
+    EXPECT_EQ(st, QOR_S_SUCCESS);
+    EXPECT_EQ(field_lines(3), (std::vector<std::string>{text_of(c.title), ""}));
+    EXPECT_TRUE(field_lines(6).empty());
+    const auto info = field_lines(1);
+    if (c.info) {
+      ASSERT_FALSE(info.empty());
+      EXPECT_EQ(info.front(), text_of(QOR_S_SUCCESS));
+    } else {
+      EXPECT_TRUE(info.empty());
+    }
+    if (c.number == CMD_SAVE_WU) {
+      EXPECT_EQ(info.back(), "") << "the working-units save clears it";
+    }
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_util.h"
+#include "storage/fuzz/fuzz_records.h"
 #include "model/live_records.h"
 #include "storage/active_file.h"
 #include "storage/live_load.h"
@@ -30,7 +31,6 @@
 namespace {
 
 std::string g_design;
-std::string g_key;
 struct View {
   void* p;
   std::size_t n;
@@ -41,20 +41,10 @@ std::vector<View> views() {
           {QORactive_file, QOR_ACTIVE_FILE_SIZE}};
 }
 
-void remove_records() {
-  for (const char* s : {"-prim_cs", "-sec_cs", "-p_to_s_dt", "-uom_tables", "-active_file", "-load_gen"})
-    ::shm_unlink(("/QOR_" + g_key + s).c_str());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ::setenv("QORDIR", QOR_TEST_QORDIR, 1);
-  g_key = "fz" + std::to_string(::getpid());
-  ::setenv("TCBKEY", g_key.c_str(), 1);
-  ::unsetenv("TULM_SEED_FILE_DIR");
-  remove_records();
-  std::atexit(remove_records);
+  qor_fuzz_own_records("fz");
   const std::string src = std::string(QOR_TEST_SOURCE_DIR) + "/../shell/tests/data/dgn/cs56_pair_2d.dgn";
   g_design = (std::filesystem::path(qor_fuzz_dir()) / "design.dgn").string();
   std::filesystem::copy_file(src, g_design, std::filesystem::copy_options::overwrite_existing);

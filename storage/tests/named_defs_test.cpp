@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "model/cs_types.h"
 #include "model/dt_params.h"
 #include "platform/cg/cg_cat.h"
 #include "platform/host/tests/kill_child.h"
@@ -20,6 +21,7 @@
 #include "platform/pf/pf_doc.h"
 #include "qor/status_shell.h"
 #include "storage/dt_load.h"
+#include "storage/elem_scan.h"
 #include "storage/named_defs.h"
 #include "storage/tests/named_fixture.h"
 
@@ -27,18 +29,8 @@ namespace {
 
 using namespace namedtest;
 
-dt_rec keyed(const char* model) {
-  dt_rec r{};
-  char text[QOR_DT_TEXT_SIZE];
-  std::snprintf(text, sizeof text, "%s", model);
-  qor_status st = 0;
-  QORkey_in_dt_type(text, &r, &st);
-  EXPECT_TRUE(qor_ok(st)) << model;
-  return r;
-}
-
 dt_rec bursa_wolf(double dx) {
-  dt_rec r = keyed("Bursa-Wolf");
+  dt_rec r = keyed_dt("Bursa-Wolf");
   r.prm.bw.delta_x = dx;
   r.prm.bw.delta_y = -12.5;
   r.prm.bw.omega_z = 1e-6;
@@ -51,7 +43,7 @@ dt_rec bursa_wolf(double dx) {
 }
 
 dt_rec regression(const char* number) {
-  dt_rec r = keyed("Multiple Regression Equations");
+  dt_rec r = keyed_dt("Multiple Regression Equations");
   char num[QOR_DT_TEXT_SIZE];
   std::snprintf(num, sizeof num, "%s", number);
   qor_status st = 0;
@@ -60,15 +52,6 @@ dt_rec regression(const char* number) {
   QORload_dt_model(&r, &st);
   EXPECT_EQ(st, QOR_S_SUCCESS);
   return r;
-}
-
-// The names of the elements of a parameter file, in file order.
-std::vector<std::string> element_names(const std::string& path) {
-  pf_doc doc;
-  std::vector<std::string> v;
-  if (PFload_doc(path.c_str(), doc, nullptr, nullptr) != PF_S_SUCCESS) return v;
-  for (const auto& e : doc.elements) v.push_back(e.name);
-  return v;
 }
 
 class NamedDefs : public NamedTest {
@@ -92,7 +75,7 @@ TEST_F(NamedDefs, ADatumTransformationSavedByNameIsRecalledAndStored) {
   auto r = save_dt("first", first);
   EXPECT_EQ(r.status, QOR_S_SUCCESS);
   EXPECT_EQ(r.close, QOR_S_SUCCESS);
-  const dt_rec none = keyed("None");
+  const dt_rec none = keyed_dt("None");
   std::memcpy(QORp_to_s_dt, &none, sizeof none);
   r = recall_dt("first");
   EXPECT_EQ(r.status, QOR_S_SUCCESS);
@@ -144,6 +127,100 @@ TEST_F(NamedDefs, NamesAreOneTo39CharactersAndNeverCut) {
             (std::vector<std::string>{n39, path_like}));
   ASSERT_EQ(recall_dt(path_like.c_str()).status, QOR_S_SUCCESS);
   EXPECT_EQ(QORp_to_s_dt->prm.bw.delta_x, 7.0);
+}
+
+// A system saved from the primary is recalled into the secondary (the two
+// share one file), which the design file then holds.
+TEST_F(NamedDefs, APrimarySavedByNameIsRecalledIntoTheSecondary) {
+  const std::string dgn = load_pair();
+  ASSERT_EQ(QORsecondary->cs_type, CS_TYPE_GEOGRAPHIC);
+  const cs_rec utm32 = make_cs(false, false, 1, kSub, kUor, "32");
+  std::memcpy(QORprimary, &utm32, sizeof utm32);
+  std::strcpy(QORprimary->description, "UTM 32 by name");
+  qor_named_result r;
+  QORsave_named_cs("utm32", QORprimary, &r);
+  ASSERT_EQ(r.status, QOR_S_SUCCESS);
+  ASSERT_EQ(r.close, QOR_S_SUCCESS);
+  QORrecall_named_secondary("utm32", &r);
+  ASSERT_EQ(r.status, QOR_S_SUCCESS);
+  EXPECT_EQ(QORsecondary->cs_type, utm32.cs_type);
+  EXPECT_EQ(QORsecondary->lon0, utm32.lon0);
+  EXPECT_STREQ(QORsecondary->description, "UTM 32 by name");
+  const cs_rec sec = *QORsecondary;
+  qor_status st = 0;
+  QORload_definitions(dgn.c_str(), &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  // The element holds it (the secondary's design units are the file's).
+  EXPECT_EQ(QORsecondary->cs_type, sec.cs_type);
+  EXPECT_EQ(QORsecondary->lon0, sec.lon0);
+  EXPECT_EQ(QORsecondary->srf, sec.srf);
+  EXPECT_EQ(QORsecondary->false_east, sec.false_east);
+  EXPECT_EQ(QORsecondary->a, sec.a);
+  EXPECT_STREQ(QORsecondary->description, "UTM 32 by name");
+  // A saved secondary under the same name replaces the primary's.
+  QORsave_named_cs("utm32", QORprimary, &r);
+  ASSERT_EQ(r.status, QOR_S_SUCCESS);
+  EXPECT_EQ(element_names(named_path(qor_named_kind::cs)), std::vector<std::string>{"utm32"});
+}
+
+// Recalling into the secondary while the primary's element is still an old
+// 254-word element stores the primary first, so the secondary is second.
+TEST_F(NamedDefs, ASecondaryRecalledBehindAnOldPrimaryStoresThePrimaryFirst) {
+  const std::string dgn = copy("m_mm_2d.dgn");
+  ASSERT_TRUE(fake_host_open_design(dgn));
+  cs_elem old = elem_of(make_cs(false, false, 1, kSub, kUor, "33"));
+  old.bytes[2] = CS_ELEM_OLD_WORDS;
+  old.bytes[3] = 0;
+  std::int16_t host = -1;
+  host_write_design_element(0, 0, 0, old.bytes, &host);
+  ASSERT_EQ(host, 0);
+  qor_status st = 0;
+  QORinit_definitions(dgn.c_str(), &st);
+  ASSERT_TRUE(qor_ok(st)) << std::hex << st;
+  ASSERT_EQ(QORprimary->elem_words, CS_ELEM_OLD_WORDS);
+  const cs_rec geo = make_cs(true, false, 1, kSub, kUor);
+  qor_named_result r;
+  QORsave_named_cs("geo", &geo, &r);
+  ASSERT_EQ(r.status, QOR_S_SUCCESS);
+  QORrecall_named_secondary("geo", &r);
+  ASSERT_EQ(r.status, QOR_S_SUCCESS);
+  EXPECT_EQ(QORprimary->elem_words, CS_ELEM_WORDS);
+  unsigned char e[CS_ELEM_SIZE];
+  QORfind_primary_elem(dgn.c_str(), e, nullptr, nullptr, &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(e[2] | e[3] << 8, CS_ELEM_WORDS);
+  QORfind_secondary_elem(dgn.c_str(), e, nullptr, nullptr, &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  QORload_definitions(dgn.c_str(), &st);
+  ASSERT_TRUE(qor_ok(st)) << std::hex << st;
+  EXPECT_EQ(QORsecondary->cs_type, CS_TYPE_GEOGRAPHIC);
+  EXPECT_NEAR(QORprimary->lon0, 15 * 3.14159265358979323846 / 180, 1e-12);
+}
+
+// A coordinate system whose writer fails (its type has no class in
+// "system.pf") leaves the file as it was, the old element of that name
+// included; a recall that fails leaves the secondary and the design file.
+TEST_F(NamedDefs, FailedSavesAndRecallsOfSystemsChangeNothing) {
+  const std::string dgn = load_pair();
+  qor_named_result r;
+  QORsave_named_cs("same", QORprimary, &r);
+  ASSERT_EQ(r.status, QOR_S_SUCCESS);
+  const std::string before = read_whole_file(named_path(qor_named_kind::cs));
+  cs_rec bad = *QORprimary;
+  bad.cs_type = 50;
+  QORsave_named_cs("same", &bad, &r);
+  EXPECT_FALSE(qor_ok(r.status));
+  EXPECT_EQ(r.close, QOR_S_SUCCESS);
+  EXPECT_EQ(read_whole_file(named_path(qor_named_kind::cs)), before);
+  const live_state s = live_state::now(dgn);
+  QORrecall_named_secondary("absent", &r);
+  EXPECT_EQ(r.status, QOR_E_PF_NO_ELEMENT);
+  expect_unchanged(s, dgn);
+  std::strcpy(QORactive_file, "/elsewhere.dgn");
+  const live_state t = live_state::now(dgn);
+  QORrecall_named_secondary("same", &r);
+  EXPECT_EQ(r.status, QOR_E_NOT_LOADED_FROM);
+  expect_unchanged(t, dgn);
 }
 
 // A recall that fails at any step leaves the live definitions and the

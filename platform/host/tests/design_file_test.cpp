@@ -218,6 +218,21 @@ TEST_F(DesignFile, AppendGoesBeforeTheMarkerOrAtTheEnd) {
   }
 }
 
+// Found by the link_requests fuzz target: a whole-element write of fewer
+// bytes than the element's two header words read past them.
+TEST_F(DesignFile, AWholeElementShorterThanItsHeaderIsRefused) {
+  const std::string path = copy("cs56_pair_2d.dgn");
+  const Bytes before = read_file(path);
+  qorhost::HostCore core([](const std::string&) {}, [](std::string&) { return false; },
+                         [](const std::string&) {});
+  std::string err;
+  ASSERT_TRUE(core.open_design(path, err)) << err;
+  const unsigned char e[3] = {0x00, 0x38, 0x02};
+  for (int raw : {1, 2, 3})
+    EXPECT_EQ(core.write_design_element(0, 0, raw, e), HOST_ELEM_BAD_LENGTH) << raw;
+  EXPECT_EQ(read_file(path), before);
+}
+
 TEST_F(DesignFile, ReplaceAndOverwriteStayInsideTheirElement) {
   const std::string path = copy("cs56_pair_2d.dgn");
   const Bytes before = read_file(path);

@@ -1,0 +1,10 @@
+# NADCON grid model: the direction only.
+qorform 1 302 "NADCON"
+9 text ""
+13 group "Direction"
+11 radio "NAD 27 to NAD 83" group=13
+12 radio "NAD 83 to NAD 27" group=13
+10 text ""
+1 button "Accept"
+4 button "Cancel"
+6 button "Help"

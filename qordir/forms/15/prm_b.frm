@@ -1,0 +1,16 @@
+# Projection parameters of the Universal Transverse Mercator: the zone and the hemisphere define the rest. Format: platform/forms/forms_file.h.
+qorform 1 107 "UTM Parameters"
+9 text ""
+21 field "Zone" chars=4
+40 group "Hemisphere"
+11 radio "North" group=40
+58 radio "South" group=40
+51 field "Central Meridian" chars=40 review
+52 field "Latitude of Origin" chars=40 review
+55 field "False Easting" chars=40 review
+56 field "False Northing" chars=40 review
+57 field "Scale Factor" chars=40 review
+10 text ""
+1 button "Accept"
+4 button "Cancel"
+6 button "Help"
