@@ -55,6 +55,7 @@
 #include "forms/defcs_form.h"
 #include "forms/defdt_form.h"
 #include "forms/form_framework.h"
+#include "forms/units_forms.h"
 #include "model/cs_types.h"
 #include "model/live_records.h"
 #include "model/uom.h"
@@ -82,20 +83,20 @@ constexpr const char* kCpsFile = CPS_FORM_FILE;
 void (*const kCpsInit)(forms_form, cps_form_rec*, qor_status*) = QORcps_init;
 const forms_notify_fn kCpsNotify = QORcps_notify;
 
-constexpr std::int32_t kDefwuLabel = 100;
-constexpr const char* kDefwuFile = "defwu.frm";
-void (*const kDefwuInit)(forms_form, wu_rec*, qor_status*) = nullptr;
-const forms_notify_fn kDefwuNotify = nullptr;
+constexpr std::int32_t kDefwuLabel = DEFWU_FORM_LABEL;
+constexpr const char* kDefwuFile = DEFWU_FORM_FILE;
+void (*const kDefwuInit)(forms_form, wu_rec*, qor_status*) = QORdefwu_init;
+const forms_notify_fn kDefwuNotify = QORdefwu_notify;
 
-constexpr std::int32_t kDefpuLabel = 400;
-constexpr const char* kDefpuFile = "defpu.frm";
-void (*const kDefpuInit)(forms_form, pu_rec*, qor_status*) = nullptr;
-const forms_notify_fn kDefpuNotify = nullptr;
+constexpr std::int32_t kDefpuLabel = DEFPU_FORM_LABEL;
+constexpr const char* kDefpuFile = DEFPU_FORM_FILE;
+void (*const kDefpuInit)(forms_form, pu_rec*, qor_status*) = QORdefpu_init;
+const forms_notify_fn kDefpuNotify = QORdefpu_notify;
 
-constexpr std::int32_t kDefmupLabel = 601;
-constexpr const char* kDefmupFile = "defmup.frm";
-void (*const kDefmupInit)(forms_form, fmt_form_rec*, qor_status*) = nullptr;
-const forms_notify_fn kDefmupNotify = nullptr;
+constexpr std::int32_t kDefmupLabel = DEFMUP_FORM_LABEL;
+constexpr const char* kDefmupFile = DEFMUP_FORM_FILE;
+void (*const kDefmupInit)(forms_form, fmt_form_rec*, qor_status*) = QORdefmup_init;
+const forms_notify_fn kDefmupNotify = QORdefmup_notify;
 
 // The exported word of a live record points at a working copy while the
 // commit computes, so whatever the computations consult of "the primary"

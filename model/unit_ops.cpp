@@ -345,3 +345,117 @@ void QORkey_in_pu_unit(char* text, std::size_t text_size, pu_rec* pu, qor_status
   *pu = next;
   *status = QOR_S_SUCCESS;
 }
+
+namespace {
+
+// The factor of the working units' x/y resolution, see unit_ops.h.
+bool wu_xy_factor(const wu_rec& wu, double* factor) {
+  const cs_rec* prim = QORprimary;
+  if (prim == nullptr) return false;
+  if (prim->cs_type == kTypeGeographic) {
+    std::int16_t row = kGeoDesignAngRow;
+    qor_status st = QOR_S_SUCCESS;
+    QORfind_ang_unit(UOM_BY_INDEX, &row, nullptr, factor, &st);
+    return qor_ok(st) && *factor > 0.0;
+  }
+  *factor = wu.fmt.slot_factor[FMT_SLOT_PROJ];
+  return *factor > 0.0 && std::isfinite(*factor);
+}
+
+bool wu_z_factor(const wu_rec& wu, double* factor) {
+  *factor = wu.fmt.slot_factor[FMT_SLOT_HGT];
+  return *factor > 0.0 && std::isfinite(*factor);
+}
+
+void format_res(double value, char* text, std::size_t text_size) {
+  char buf[400];  // "%4.10f" of any finite double fits
+  std::snprintf(buf, sizeof buf, "%4.10f", value);
+  rewrite(text, text_size, buf, sizeof buf);
+}
+
+void set_axis_limits(wu_rec* wu, int axis) {
+  double* mins[] = {&wu->min_x, &wu->min_y, &wu->min_z};
+  double* orgs[] = {&wu->org_x, &wu->org_y, &wu->org_z};
+  double* maxs[] = {&wu->max_x, &wu->max_y, &wu->max_z};
+  const double res[] = {wu->x_res, wu->y_res, wu->z_res};
+  set_wu_limits(wu->global_origin[axis], res[axis], mins[axis], orgs[axis], maxs[axis]);
+}
+
+}  // namespace
+
+void QORformat_wu_xy_res(const wu_rec* wu, char* text, std::size_t text_size, qor_status* status) {
+  double factor = 0.0;
+  if (wu == nullptr || !wu_xy_factor(*wu, &factor)) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  format_res(factor * wu->x_res, text, text_size);
+  *status = QOR_S_SUCCESS;
+}
+
+void QORformat_wu_z_res(const wu_rec* wu, char* text, std::size_t text_size, qor_status* status) {
+  double factor = 0.0;
+  if (wu == nullptr || !wu_z_factor(*wu, &factor)) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  format_res(factor * wu->z_res, text, text_size);
+  *status = QOR_S_SUCCESS;
+}
+
+void QORkey_in_wu_xy_res(char* text, std::size_t text_size, wu_rec* wu, qor_status* status) {
+  double factor = 0.0;
+  if (wu == nullptr || !wu_xy_factor(*wu, &factor)) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  const double scale = QORprimary->map_scale;
+  double v = 0.0;
+  if (!parse_number(text, text_size, &v) || v == 0.0 || !(v / scale >= 1.0) ||
+      !(v / scale <= QOR_UOR_PER_UNIT_MAX)) {
+    *status = QOR_E_BAD_TEXT;
+  } else {
+    wu->x_res = v / factor;
+    wu->y_res = wu->x_res;
+    set_axis_limits(wu, 0);
+    set_axis_limits(wu, 1);
+    *status = QOR_S_SUCCESS;
+  }
+  format_res(factor * wu->x_res, text, text_size);
+}
+
+void QORkey_in_wu_z_res(char* text, std::size_t text_size, wu_rec* wu, qor_status* status) {
+  double factor = 0.0;
+  if (wu == nullptr || !wu_z_factor(*wu, &factor)) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  double v = 0.0;
+  if (!parse_number(text, text_size, &v) || v == 0.0) {
+    *status = QOR_E_BAD_TEXT;
+  } else {
+    wu->z_res = std::fabs(v) / factor;
+    set_axis_limits(wu, 2);
+    *status = QOR_S_SUCCESS;
+  }
+  format_res(factor * wu->z_res, text, text_size);
+}
+
+void QORset_wu_range(std::int16_t axis, qor_wu_point point, double value, wu_rec* wu,
+                     qor_status* status) {
+  if (wu == nullptr || axis < 0 || axis > 2) {
+    *status = QOR_E_NOT_APPLICABLE;
+    return;
+  }
+  const double res = axis == 0 ? wu->x_res : axis == 1 ? wu->y_res : wu->z_res;
+  double go = -value * res;
+  if (point == qor_wu_point::minimum) go = -QOR_DGN_LIMIT - value * res;
+  if (point == qor_wu_point::maximum) go = QOR_DGN_LIMIT - value * res;
+  if (!std::isfinite(value) || !std::isfinite(go)) {
+    *status = QOR_E_BAD_TEXT;
+    return;
+  }
+  wu->global_origin[axis] = go;
+  set_axis_limits(wu, axis);
+  *status = QOR_S_SUCCESS;
+}

@@ -59,3 +59,33 @@ void QORkey_in_pu_scale(char* text, std::size_t text_size, pu_rec* pu, qor_statu
 void QORkey_in_pu_unit(char* text, std::size_t text_size, pu_rec* pu, qor_status* status);
 // The UORs per paper unit, 1..4294966240.
 void QORkey_in_pu_resolution(char* text, std::size_t text_size, pu_rec* pu, qor_status* status);
+
+// Working-unit resolutions as the working-units form shows and keys them:
+// UORs per displayed unit, "%4.10f". The x/y factor is that of the third
+// angular unit (the degree) for a geographic primary, else the slot-1
+// factor of wu->fmt; z uses the slot-2 factor. QOR_E_NOT_APPLICABLE (text
+// untouched) without a primary or a factor.
+void QORformat_wu_xy_res(const wu_rec* wu, char* text, std::size_t text_size, qor_status* status);
+void QORformat_wu_z_res(const wu_rec* wu, char* text, std::size_t text_size, qor_status* status);
+// Key-ins of those values: one number. x/y: not 0, and 1 <= value / the
+// primary's map_scale <= QOR_UOR_PER_UNIT_MAX; x_res = y_res = value / the
+// factor. z: not 0, a negative value taken positive; z_res = value / the
+// factor. The axes' ranges are recomputed (QORset_wu_range's rule).
+// Otherwise QOR_E_BAD_TEXT and nothing changes. The text is rewritten with
+// the stored resolution either way.
+void QORkey_in_wu_xy_res(char* text, std::size_t text_size, wu_rec* wu, qor_status* status);
+void QORkey_in_wu_z_res(char* text, std::size_t text_size, wu_rec* wu, qor_status* status);
+
+// The point of an axis's range that a value sets.
+enum class qor_wu_point : std::int16_t { origin, minimum, maximum };
+// Axis 0 (x), 1 (y) or 2 (z): the design point 0 (origin), the lowest or
+// the highest corner set to value (metres; radians on x and y of a
+// geographic primary). The global origin GO of the axis moves so that the
+// design plane still spans -2147483647 .. 2147483647 UORs, and the other
+// two follow the range rule: with res the axis's resolution,
+// minimum = (-2147483647 - GO) / res, origin = -GO / res,
+// maximum = (2147483647 - GO) / res. A value that is not finite, or whose
+// global origin would not be, is QOR_E_BAD_TEXT and changes nothing; an
+// axis outside 0..2 QOR_E_NOT_APPLICABLE.
+void QORset_wu_range(std::int16_t axis, qor_wu_point point, double value, wu_rec* wu,
+                     qor_status* status);

@@ -21,13 +21,6 @@ namespace cpstest {
 
 using namespace formstest;
 
-inline std::string text_of(qor_status code) {
-  char t[QOR_MSG_TEXT_MAX];
-  qor_status st = 0;
-  QORget_msg_text(code, t, &st);
-  return qor_ok(st) ? t : "<none>";
-}
-
 inline constexpr double kRot = 12.0 * M_PI / 180.0;
 inline constexpr double kMapScale = 1.0 / 2000.0;
 

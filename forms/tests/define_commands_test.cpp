@@ -26,18 +26,6 @@ namespace {
 
 using namespace formstest;
 
-std::vector<char> bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string text_of(qor_status code) {
-  char t[QOR_MSG_TEXT_MAX];
-  qor_status st = 0;
-  QORget_msg_text(code, t, &st);
-  return qor_ok(st) ? t : "<none>";
-}
-
 class DefineCommands : public FormsTest {
  protected:
   using handler = int (*)(input_rec*, host_idle_fn, qor_status*);
@@ -223,19 +211,6 @@ TEST_F(DefineCommands, UorsPerMetreFollowTheDesignUnitsUnlessGeographic) {
 
 TEST_F(DefineCommands, CommandsWithoutTheirFormShowTheirCode) {
   const snapshot before = live();
-  const struct {
-    handler h;
-    qor_status code;
-  } cases[] = {
-               {QORcmd_define_wu, QOR_E_NO_WU_FORM},
-               {QORcmd_define_pu, QOR_E_NO_PU_FORM},
-               {QORcmd_define_display_format, QOR_E_NO_DISPLAY_FORM}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(run(c.h, {}), CMD_DONE);
-    EXPECT_EQ(status_, c.code);
-    EXPECT_EQ(fake_host_field(6), text_of(c.code));
-  }
-  EXPECT_TRUE(same(before, live()));
   // A form file that cannot be loaded: the primary keeps its title.
   forms_log_reset();
   EXPECT_EQ(run(QORcmd_define_primary_cs, {}), CMD_DONE);
@@ -244,10 +219,24 @@ TEST_F(DefineCommands, CommandsWithoutTheirFormShowTheirCode) {
   EXPECT_EQ(fake_host_field(3), text_of(QOR_T_DEFINE_PRIMARY));
   EXPECT_EQ(run(QORcmd_define_secondary_cs, {}), CMD_DONE);
   EXPECT_EQ(fake_host_field(3), "");
-  EXPECT_EQ(run(QORcmd_define_dt, {}), CMD_DONE);
-  EXPECT_EQ(status_, QOR_E_NO_DT_FORM);
-  EXPECT_EQ(fake_host_field(6), text_of(QOR_E_NO_DT_FORM));
-  EXPECT_EQ(fake_host_field(3), "");
+  const struct {
+    handler h;
+    qor_status code;
+  } missing[] = {{QORcmd_define_dt, QOR_E_NO_DT_FORM},
+                 {QORcmd_define_wu, QOR_E_NO_WU_FORM},
+                 {QORcmd_define_pu, QOR_E_NO_PU_FORM},
+                 {QORcmd_define_display_format, QOR_E_NO_DISPLAY_FORM}};
+  for (const auto& c : missing) {
+    EXPECT_EQ(run(c.h, {}), CMD_DONE);
+    EXPECT_EQ(status_, c.code);
+    EXPECT_EQ(fake_host_field(6), text_of(c.code));
+    EXPECT_EQ(fake_host_field(3), "");
+  }
+  // The control-point command leaves its fields to the dispatcher.
+  EXPECT_EQ(run(QORcmd_define_cs_from_control_points, {}), CMD_DONE);
+  EXPECT_EQ(status_, QOR_E_NO_CPS_FORM);
+  EXPECT_EQ(fake_host_field(6), text_of(QOR_E_NO_CPS_FORM));
+  EXPECT_TRUE(same(before, live()));
 }
 
 }  // namespace

@@ -24,18 +24,6 @@ namespace {
 
 using namespace formstest;
 
-std::string text_of(qor_status code) {
-  char t[QOR_MSG_TEXT_MAX];
-  qor_status st = 0;
-  QORget_msg_text(code, t, &st);
-  return qor_ok(st) ? t : "<none>";
-}
-
-std::vector<char> bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 struct ref_row {
   std::string kind;  // "sll" (longitude, latitude in degrees) or "sen"
   double in[2], out[2];

@@ -30,13 +30,6 @@ namespace {
 using namespace formstest;
 namespace fs = std::filesystem;
 
-std::string text_of(qor_status code) {
-  char t[QOR_MSG_TEXT_MAX];
-  qor_status st = 0;
-  QORget_msg_text(code, t, &st);
-  return qor_ok(st) ? t : "<none>";
-}
-
 bool same(const dt_rec& a, const dt_rec& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 constexpr double kSec = 4.84813681109536e-06;  // radians per arc second

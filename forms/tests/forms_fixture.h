@@ -6,6 +6,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,19 @@ inline std::vector<std::string>& notes() {
   return v;
 }
 inline void keep_paint(const std::string& t) { painted().push_back(t); }
+
+// The message text of a code, "<none>" without one.
+inline std::string text_of(qor_status code) {
+  char t[QOR_MSG_TEXT_MAX];
+  qor_status st = 0;
+  QORget_msg_text(code, t, &st);
+  return qor_ok(st) ? t : "<none>";
+}
+// A file's bytes.
+inline std::vector<char> bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 inline void keep_note(const std::string& t) { notes().push_back(t); }
 
 // The program's idle hook: every pending window message to the forms.

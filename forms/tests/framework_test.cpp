@@ -58,12 +58,6 @@ class Framework : public FormsTest {
   }
   bool cs_unchanged() const { return std::memcmp(&state_.cs, &original_, sizeof original_) == 0; }
   std::string message() const { return text(form_, GADGET_MESSAGE); }
-  static std::string text_of(qor_status code) {
-    char t[QOR_MSG_TEXT_MAX];
-    qor_status st = 0;
-    QORget_msg_text(code, t, &st);
-    return qor_ok(st) ? t : "<none>";
-  }
   forms_form form_ = 0;
   cs_form_rec state_{};
   cs_rec original_{};

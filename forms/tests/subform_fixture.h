@@ -50,12 +50,6 @@ class SubformTest : public FormsTest {
   }
   bool cs_as_opened() const { return std::memcmp(&state_.cs, &opened_, sizeof opened_) == 0; }
   std::string message(forms_form f) const { return text(f, GADGET_MESSAGE); }
-  static std::string text_of(qor_status code) {
-    char t[QOR_MSG_TEXT_MAX];
-    qor_status st = 0;
-    QORget_msg_text(code, t, &st);
-    return qor_ok(st) ? t : "<none>";
-  }
   static forms_gadget_view view(forms_form f, std::int32_t g) {
     forms_gadget_view v{};
     EXPECT_TRUE(forms_inspect_gadget(f, g, &v)) << g;

@@ -466,4 +466,69 @@ TEST_F(UnitOps, PaperPlaneExtentIsAProjectionDistance) {
   EXPECT_STREQ(small, "keep");
 }
 
+// ---- resolutions and ranges of the working-units form ---------------------------------
+
+TEST_F(UnitOps, ResolutionsAreUorsPerDisplayedUnit) {
+  wu_rec wu = metre_wu();
+  char text[64];
+  qor_status st = 0;
+  QORformat_wu_xy_res(&wu, text, sizeof text, &st);
+  EXPECT_STREQ(text, "1000.0000000000");
+  // The quotient by the map scale decides: at 1:24000, 100000 UORs a metre
+  // is 2.4e9 UORs per master unit of the design, 200000 too many.
+  prim.map_scale = 1.0 / 24000.0;
+  std::strcpy(text, "200000");
+  QORkey_in_wu_xy_res(text, sizeof text, &wu, &st);
+  EXPECT_EQ(st, QOR_E_BAD_TEXT);
+  EXPECT_STREQ(text, "1000.0000000000") << "the stored value back";
+  EXPECT_EQ(wu.x_res, 1000.0);
+  std::strcpy(text, "100000");
+  QORkey_in_wu_xy_res(text, sizeof text, &wu, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(wu.x_res, 100000.0);
+  EXPECT_EQ(wu.y_res, 100000.0);
+  EXPECT_DOUBLE_EQ(wu.max_x, 2147483647.0 / 100000.0);
+  // A geographic primary: UORs per degree.
+  prim.cs_type = prim.proj_alg = 18;
+  wu.x_res = wu.y_res = kUorPerRadian;
+  QORformat_wu_xy_res(&wu, text, sizeof text, &st);
+  EXPECT_STREQ(text, "3600000.0000000000");
+  // z: a negative value taken positive, 0 refused.
+  std::strcpy(text, "-2.5");
+  QORkey_in_wu_z_res(text, sizeof text, &wu, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_EQ(wu.z_res, 2.5);
+  EXPECT_STREQ(text, "2.5000000000");
+  std::strcpy(text, "0");
+  QORkey_in_wu_z_res(text, sizeof text, &wu, &st);
+  EXPECT_EQ(st, QOR_E_BAD_TEXT);
+  EXPECT_EQ(wu.z_res, 2.5);
+  QORprimary = nullptr;
+  QORformat_wu_xy_res(&wu, text, sizeof text, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+}
+
+TEST_F(UnitOps, ARangePointMovesTheGlobalOrigin) {
+  wu_rec wu = metre_wu();
+  qor_status st = 0;
+  QORset_wu_range(0, qor_wu_point::minimum, -1000.0, &wu, &st);
+  ASSERT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_DOUBLE_EQ(wu.global_origin[0], -2147483647.0 + 1000.0 * 1000.0);
+  EXPECT_DOUBLE_EQ(wu.min_x, -1000.0);
+  EXPECT_DOUBLE_EQ(wu.max_x - wu.min_x, 2.0 * 2147483647.0 / 1000.0);
+  QORset_wu_range(2, qor_wu_point::maximum, 50.0, &wu, &st);
+  EXPECT_DOUBLE_EQ(wu.global_origin[2], 2147483647.0 - 50000.0);
+  EXPECT_DOUBLE_EQ(wu.org_z, -wu.global_origin[2] / 1000.0);
+  QORset_wu_range(1, qor_wu_point::origin, 12.5, &wu, &st);
+  EXPECT_DOUBLE_EQ(wu.global_origin[1], -12500.0);
+  const wu_rec before = wu;
+  QORset_wu_range(3, qor_wu_point::origin, 1.0, &wu, &st);
+  EXPECT_EQ(st, QOR_E_NOT_APPLICABLE);
+  QORset_wu_range(0, qor_wu_point::origin, 1e308, &wu, &st);
+  EXPECT_EQ(st, QOR_E_BAD_TEXT);
+  QORset_wu_range(0, qor_wu_point::maximum, std::nan(""), &wu, &st);
+  EXPECT_EQ(st, QOR_E_BAD_TEXT);
+  EXPECT_EQ(std::memcmp(&wu, &before, sizeof wu), 0);
+}
+
 }  // namespace
