@@ -184,7 +184,7 @@ TEST_F(CpsReport, TheFileDialogChoosesTheFile) {
   EXPECT_EQ(message(), "");
   EXPECT_EQ(std::string(state_->report_path), chosen);
   ASSERT_EQ(fake_host_dialogs().size(), 1u);
-  const fake_host_dialog& d = fake_host_dialogs()[0];
+  const fake_host_dialog d = fake_host_dialogs()[0];  // a copy: the list is a temporary
   EXPECT_EQ(d.ext, ".txt");
   // A cancelled dialog changes nothing and is no error.
   fake_host_input(":cancel");
