@@ -40,6 +40,10 @@
  *    - An accepted primary whose design master unit is not a linear unit of
  *      the units tables is refused (QOR_E_DGN_UNIT_UNKNOWN): its UORs per
  *      metre cannot be known.
+ *    - A primary that became or stopped being geographic stores its new
+ *      working units, constants and element in one all-or-none store: the
+ *      original wrote the units into the host and the header first, so an
+ *      element write that failed left them changed for the old primary.
  *    - The control-point command closes every form that points into its
  *      state before it returns and releases the point set also when the
  *      form was cancelled.
@@ -193,16 +197,22 @@ void commit_primary(const cs_form_rec& s, qor_status* status) {
       work.uor_per_m = static_cast<double>(uors) / factor;
     }
     // A primary that became or stopped being geographic gets working units
-    // built afresh (host settings, header, its design units); a fitted
-    // plane transformation keeps its own.
-    if (work.dgn_matrix_frozen == 0) {
-      QORreset_wu_for_cs_type(old_type, status);
-      if (!qor_ok(*status)) return;
-    }
-    QORcalc_cs_constants(&work, QOR_CONST_PRIMARY, status);
+    // built afresh (a fitted plane transformation keeps its own): they go
+    // into the host settings, the header and the primary with its
+    // constants and element in one store, which puts back the settings and
+    // the header when the element is refused.
+    wu_rec wu{};
+    const bool rebuild =
+        work.dgn_matrix_frozen == 0 && QORfresh_wu_for_cs_type(old_type, &wu, status);
     if (!qor_ok(*status)) return;
-    std::memcpy(work.dt_head, QORp_to_s_dt, CS_DT_HEAD_SIZE);
-    QORwrite_primary_cs_elem(&work, status);
+    if (rebuild) {
+      QORstore_wu_units(&wu, QOR_UNITS_APPLY, status);
+    } else {
+      QORcalc_cs_constants(&work, QOR_CONST_PRIMARY, status);
+      if (!qor_ok(*status)) return;
+      std::memcpy(work.dt_head, QORp_to_s_dt, CS_DT_HEAD_SIZE);
+      QORwrite_primary_cs_elem(&work, status);
+    }
     if (!qor_ok(*status)) return;
   }
   *QORprimary = work;

@@ -502,12 +502,16 @@ bool fresh_wu(std::int16_t cs_type, wu_rec* wu, qor_status* status) {
 
 }  // namespace
 
-void QORreset_wu_for_cs_type(std::int16_t old_type, qor_status* status) {
+bool QORfresh_wu_for_cs_type(std::int16_t old_type, wu_rec* wu, qor_status* status) {
   *status = QOR_S_SUCCESS;
-  if (!ready(status)) return;
+  if (!ready(status)) return false;
   const std::int16_t now = QORprimary->cs_type;
-  if ((old_type == CS_TYPE_GEOGRAPHIC) == (now == CS_TYPE_GEOGRAPHIC)) return;
+  if ((old_type == CS_TYPE_GEOGRAPHIC) == (now == CS_TYPE_GEOGRAPHIC)) return false;
+  return fresh_wu(now, wu, status);
+}
+
+void QORreset_wu_for_cs_type(std::int16_t old_type, qor_status* status) {
   wu_rec wu{};
-  if (!fresh_wu(now, &wu, status)) return;
-  QORstore_wu_units(&wu, QOR_UNITS_INTO_PRIMARY, status);
+  if (QORfresh_wu_for_cs_type(old_type, &wu, status))
+    QORstore_wu_units(&wu, QOR_UNITS_INTO_PRIMARY, status);
 }

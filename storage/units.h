@@ -105,3 +105,12 @@ void QORread_pu_section(const char* elem, pu_rec* pu, qor_status* status);
  *  Otherwise nothing happens (QOR_S_SUCCESS).
  */
 void QORreset_wu_for_cs_type(std::int16_t old_type, qor_status* status);
+
+/*  Whether QORreset_wu_for_cs_type would rebuild the working units after the
+ *  live primary's cs_type changed from old_type: true with *wu the fresh
+ *  record, for a caller that stores it together with the primary's constants
+ *  and element (QORstore_wu_units with QOR_UNITS_APPLY, all or none); false
+ *  when nothing is to be rebuilt (QOR_S_SUCCESS) or the record cannot be
+ *  built (*status says why). Nothing is written.
+ */
+bool QORfresh_wu_for_cs_type(std::int16_t old_type, wu_rec* wu, qor_status* status);

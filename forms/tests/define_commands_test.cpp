@@ -17,9 +17,11 @@
 #include "forms/tests/forms_fixture.h"
 #include "model/cs_types.h"
 #include "qor/status_live.h"
+#include "qor/status_storage.h"
 #include "services/services.h"
 #include "storage/elem_scan.h"
 #include "storage/shared_records.h"
+#include "storage/tests/design_faults.h"
 #include "storage/units.h"
 
 namespace {
@@ -207,6 +209,65 @@ TEST_F(DefineCommands, UorsPerMetreFollowTheDesignUnitsUnlessGeographic) {
   ASSERT_EQ(status_, QOR_S_SUCCESS);
   EXPECT_EQ(QORprimary->uor_per_m, QOR_UOR_PER_M_DEFAULT);
   EXPECT_EQ(stored(false).uor_per_m, QOR_UOR_PER_M_DEFAULT);
+}
+
+// The header is rewritten beside the design file and renamed over it; the
+// first write after that rename is the element's, and it fails (once: the
+// header's put-back must land).
+struct element_refusal {
+  static inline bool header_written = false, refused = false;
+  static bool refuse() { return header_written && !refused && (refused = true); }
+  static void install() {
+    header_written = refused = false;
+    qorhost::design_io().rename = [](const char* from, const char* to) {
+      if (refuse()) return errno = EIO, -1;
+      header_written = true;
+      return ::rename(from, to);
+    };
+    qorhost::design_io().pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+      if (refuse()) return errno = ENOSPC, -1;
+      return ::pwrite(fd, b, n, at);
+    };
+  }
+};
+
+// A primary turning geographic writes new working units into the host's
+// settings and the header before its element: when the element cannot be
+// written, the settings and the header are as they were, and so is the
+// live primary.
+TEST_F(DefineCommands, TurningGeographicWithTheElementRefusedChangesNothing) {
+  const livetest::live_state before = livetest::live_state::now(design_);
+  element_refusal::install();
+  run(QORcmd_define_primary_cs, {":field 101 21 Geographic", ":press 101 1"});
+  qorhost::design_io_reset();
+  ASSERT_TRUE(element_refusal::refused);
+  EXPECT_EQ(status_, QOR_E_ELEM_WRITE) << std::hex << status_;
+  EXPECT_EQ(fake_host_field(6), text_of(QOR_E_ELEM_WRITE));
+  livetest::expect_unchanged(before, design_);
+
+  // Whatever I/O call on the design file fails, the accept either stores
+  // everything or leaves everything as it was.
+  int failed = 0;
+  const int calls = livetest::design_faults::each_call(
+      [&] {
+        before.restore(design_);
+        run(QORcmd_define_primary_cs, {":field 101 21 Geographic", ":press 101 1"});
+        return qor_ok(status_);
+      },
+      [&](bool ok) {
+        if (!ok) {
+          ++failed;
+          livetest::expect_unchanged(before, design_);
+          return;
+        }
+        EXPECT_EQ(QORprimary->cs_type, CS_TYPE_GEOGRAPHIC);
+        EXPECT_EQ(stored(false).cs_type, CS_TYPE_GEOGRAPHIC);
+        const auto su = fake_host_setting("SU.CHR");
+        ASSERT_TRUE(su);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(su->data()), 2), "MN");
+      });
+  EXPECT_GT(calls, 5);
+  EXPECT_GT(failed, 3);
 }
 
 TEST_F(DefineCommands, CommandsWithoutTheirFormShowTheirCode) {
