@@ -15,7 +15,9 @@
 #include <memory>
 
 #include "common/orv.h"
+#include "forms/cps_form.h"
 #include "forms/detail_forms.h"
+#include "forms/param_form_kit.h"
 #include "forms/prm_forms.h"
 #include "model/catalogues.h"
 #include "model/projection_select.h"
@@ -151,13 +153,13 @@ void show_datum_and_ellipsoid(forms_form form, const cs_rec* cs, bool datum) {
   QORshow_list_value(form, DEFCS_ELLIPSOID, name, &st);
 }
 
-// Accept and cancel: the form goes; in mode 3 the control-point form's
-// button pops up.
+// Accept and cancel: the form goes; in mode 3 the control-point form is
+// told (its button pops up, and a fit of a system that changed goes).
 void close_defcs(forms_form form, cs_form_rec* state) {
   cs_backup_pending = 1;
   QORclose_form(form);
   if (state->mode == CS_FORM_CONTROL_POINTS && state->parent_form != 0)
-    forms_set_gadget_off(state->parent_form, CPS_DEFCS_BUTTON);
+    QORcps_defcs_closed(state->parent_form);
 }
 
 }  // namespace
@@ -179,6 +181,12 @@ void QORfill_defcs_lists(forms_form form, const cs_rec* cs, qor_status* status) 
   fill_projections(form, cs, status);
   if (qor_ok(*status)) fill_datums(form, cs, status);
   if (qor_ok(*status)) fill_ellipsoids(form, cs, status);
+}
+
+void QORdefcs_cancel(forms_form form, cs_form_rec* state) {
+  if (state->subform != 0) QORclose_prm_form(state->subform, state, false);  // its review too
+  if (cs_backup_pending == 0) state->cs = cs_form_backup;
+  close_defcs(form, state);
 }
 
 void QORdefcs_init(forms_form form, cs_form_rec* state, qor_status* status) {

@@ -33,11 +33,12 @@ inline constexpr std::int32_t DEFCS_UNIT_F = 31;
 inline constexpr std::int32_t DEFCS_GRNOFF = 33;
 inline constexpr std::int32_t DEFCS_CSDESC = 34;
 inline constexpr std::int32_t DEFCS_SPHMDL = 36;
-// The button of the control-point form that opened this form (mode 3).
-inline constexpr std::int32_t CPS_DEFCS_BUTTON = 18;
 
 void QORdefcs_init(forms_form form, cs_form_rec* state, qor_status* status);
 void QORdefcs_notify(std::int32_t form_label, std::int32_t gadget, double value, forms_form form);
+// Closes the form as its cancel does, its sub-form first (the opener of mode
+// 3 closes it before its own state goes).
+void QORdefcs_cancel(forms_form form, cs_form_rec* state);
 
 // Fills the three lists and their fields from cs (initialiser and reset):
 // the catalogue failure, QOR_E_LIST_MEMORY, or QOR_S_SUCCESS. An empty

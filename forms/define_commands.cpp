@@ -44,6 +44,9 @@
  *      working units, constants and element in one all-or-none store: the
  *      original wrote the units into the host and the header first, so an
  *      element write that failed left them changed for the old primary.
+ *    - The control-point command closes every form that points into its
+ *      state before it returns and releases the point set also when the
+ *      form was cancelled.
  *  Forms whose routines are not part of the program yet (null below) count
  *  as form files that cannot be loaded.
  */
@@ -52,6 +55,7 @@
 #include <cstring>
 
 #include "engine/proj_engine.h"
+#include "forms/cps_form.h"
 #include "forms/defcs_form.h"
 #include "forms/defdt_form.h"
 #include "forms/form_framework.h"
@@ -78,10 +82,10 @@ constexpr const char* kDefdtFile = DEFDT_FORM_FILE;
 void (*const kDefdtInit)(forms_form, dt_form_rec*, qor_status*) = QORdefdt_init;
 const forms_notify_fn kDefdtNotify = QORdefdt_notify;
 
-constexpr std::int32_t kCpsLabel = 200;
-constexpr const char* kCpsFile = "cps.frm";
-void (*const kCpsInit)(forms_form, cps_form_rec*, qor_status*) = nullptr;
-const forms_notify_fn kCpsNotify = nullptr;
+constexpr std::int32_t kCpsLabel = CPS_FORM_LABEL;
+constexpr const char* kCpsFile = CPS_FORM_FILE;
+void (*const kCpsInit)(forms_form, cps_form_rec*, qor_status*) = QORcps_init;
+const forms_notify_fn kCpsNotify = QORcps_notify;
 
 constexpr std::int32_t kDefwuLabel = DEFWU_FORM_LABEL;
 constexpr const char* kDefwuFile = DEFWU_FORM_FILE;
@@ -360,11 +364,16 @@ int QORcmd_define_cs_from_control_points(input_rec* record, host_idle_fn idle,
   std::memset(&state, 0, sizeof state);
   cs_state_from(*QORprimary, CS_FORM_CONTROL_POINTS, &state.cs_state);
   if (serve_form(record, idle, kCpsLabel, kCpsFile, kCpsInit, kCpsNotify, &state, &state.closed,
-                 QOR_E_NO_CPS_FORM, &result, status) &&
-      state.accepted == 1) {
-    commit_fitted(state, status);
-    show_failure(*status);
+                 QOR_E_NO_CPS_FORM, &result, status)) {
+    // No form that points into the state outlives the command.
+    QORcps_close_children(&state);
+    if (state.accepted == 1) {
+      commit_fitted(state, status);
+      show_failure(*status);
+    }
   }
+  QORfree_control_points(&state.points);
+  state.points.count = 0;
   // The dispatcher clears the command and information fields.
   return result;
 }

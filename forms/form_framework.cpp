@@ -292,6 +292,7 @@ bool open_subform(forms_form opener, State* state, const qor_subform<State>& sub
     state->subform_button = 0;
     return false;
   }
+  state->subform = form;
   QORshow_form_near(form, opener);
   forms_disable_gadget(opener, GADGET_FORM);
   return true;
@@ -303,6 +304,7 @@ void close_subform(forms_form sub, forms_form opener, State* state) {
   forms_enable_gadget(opener, GADGET_FORM);
   if (state->subform_button != 0) forms_set_gadget_off(opener, state->subform_button);
   state->subform_button = 0;
+  state->subform = 0;
   forms_delete_form(sub);
 }
 

@@ -42,6 +42,7 @@ struct cs_form_rec {
   std::int32_t mode;          // CS_FORM_*
   std::int32_t accepted;      // 1 when closed by accept
   std::int32_t subform_button;  // the button that opened the sub-form that is up, 0 none
+  forms_form subform;         // the sub-form that is up, 0 none
   std::uint64_t load_gen;     // load generation of the live set when the copy was taken
 };
 
@@ -71,6 +72,11 @@ struct cps_form_rec {
   std::int16_t closed;         // 1 once accepted or cancelled: ends the command's wait
   std::int16_t accepted;
   std::int16_t solved;         // 1 when the points have been fitted
+  // The forms it opened, while they are up (0 otherwise): they point into
+  // this state and are closed before the command ends.
+  forms_form review_form;      // "cpsrvw.frm"
+  forms_form defcs_form;       // "defcs.frm" in mode 3
+  cs_rec defcs_opened;         // the fitted system when "defcs.frm" opened
 };
 
 // State of "defdt.frm" and of its model sub-forms.
@@ -82,6 +88,7 @@ struct dt_form_rec {
   forms_form dt_form;       // the datum-transformation form, stored when a sub-form opens
   std::int32_t accepted;
   std::int32_t subform_button;  // the button that opened the sub-form that is up, 0 none
+  forms_form subform;           // the sub-form that is up, 0 none
   std::uint64_t load_gen;
 };
 

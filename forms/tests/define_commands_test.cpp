@@ -272,16 +272,6 @@ TEST_F(DefineCommands, TurningGeographicWithTheElementRefusedChangesNothing) {
 
 TEST_F(DefineCommands, CommandsWithoutTheirFormShowTheirCode) {
   const snapshot before = live();
-  const struct {
-    handler h;
-    qor_status code;
-  } cases[] = {{QORcmd_define_cs_from_control_points, QOR_E_NO_CPS_FORM}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(run(c.h, {}), CMD_DONE);
-    EXPECT_EQ(status_, c.code);
-    EXPECT_EQ(fake_host_field(6), text_of(c.code));
-  }
-  EXPECT_TRUE(same(before, live()));
   // A form file that cannot be loaded: the primary keeps its title.
   forms_log_reset();
   EXPECT_EQ(run(QORcmd_define_primary_cs, {}), CMD_DONE);
@@ -303,6 +293,10 @@ TEST_F(DefineCommands, CommandsWithoutTheirFormShowTheirCode) {
     EXPECT_EQ(fake_host_field(6), text_of(c.code));
     EXPECT_EQ(fake_host_field(3), "");
   }
+  // The control-point command leaves its fields to the dispatcher.
+  EXPECT_EQ(run(QORcmd_define_cs_from_control_points, {}), CMD_DONE);
+  EXPECT_EQ(status_, QOR_E_NO_CPS_FORM);
+  EXPECT_EQ(fake_host_field(6), text_of(QOR_E_NO_CPS_FORM));
   EXPECT_TRUE(same(before, live()));
 }
 

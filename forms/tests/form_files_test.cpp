@@ -30,6 +30,7 @@ constexpr gadget_kind kButton = gadget_kind::button;
 constexpr gadget_kind kText = gadget_kind::text;
 constexpr gadget_kind kList = gadget_kind::list;
 constexpr gadget_kind kField = gadget_kind::field;
+constexpr gadget_kind kSlider = gadget_kind::slider;
 constexpr gadget_kind kChoice = gadget_kind::choice;
 constexpr gadget_kind kRadio = gadget_kind::radio;
 constexpr gadget_kind kToggle = gadget_kind::toggle;
@@ -42,6 +43,15 @@ const std::vector<form_row>& forms() {
        {{1, kButton}, {3, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText},
         {21, kList}, {22, kButton}, {24, kList}, {27, kList}, {18, kButton}, {28, kButton},
         {31, kButton}, {33, kButton}, {34, kButton}, {36, kButton}}},
+      {"cps.frm",
+       200,
+       {{1, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText}, {13, kField},
+        {14, kButton}, {15, kButton}, {16, kButton}, {17, kButton}, {18, kButton}}},
+      {"cpsrvw.frm",
+       201,
+       {{1, kButton}, {6, kButton}, {9, kText}, {10, kText}, {13, kText}, {16, kText},
+        {19, kSlider}, {23, kText}, {24, kText}, {29, kText}, {31, kText}, {30, kText},
+        {32, kText}}},
       {"defdt.frm",
        300,
        {{1, kButton}, {3, kButton}, {4, kButton}, {6, kButton}, {9, kText}, {10, kText},

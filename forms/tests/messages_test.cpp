@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/msgfile/msgfile.h"
+#include "qor/status_cps.h"
 #include "qor/status_forms.h"
 #include "qor/status_live.h"
 #include "qor/status_pforms.h"
@@ -24,6 +25,19 @@ TEST(FormsMessages, EveryCodeHasAText) {
       QOR_T_DEFINE_DT,       QOR_T_DEFINE_CPS,     QOR_T_DEFINE_WU,       QOR_T_DEFINE_PU,
       QOR_T_DEFINE_DISPLAY,  QOR_E_NO_WU_FORM,     QOR_E_NO_PU_FORM,      QOR_E_DGN_UNIT_UNKNOWN,
       QOR_E_STALE_COPY,
+      QOR_E_CPS_TOO_FEW,       QOR_E_CPS_MEMORY,         QOR_E_CPS_FIT,
+      QOR_E_CPS_OPEN_WRITE,    QOR_E_NO_CPSRVW_FORM,     QOR_T_CPS_DATA_POINT,
+      QOR_T_CPS_KNOWN,         QOR_T_CPS_VALUE,          QOR_T_CPS_NO_FIT_ACCEPT,
+      QOR_T_CPS_WRITTEN,       QOR_T_CPS_NO_FIT_REPORT,  QOR_T_CPS_NO_REPORT_FILE,
+      QOR_T_CPS_NO_FIT_REVIEW, QOR_T_RPT_HEADING,        QOR_T_RPT_MAP_SCALE,
+      QOR_T_RPT_COUNT,         QOR_T_RPT_LIST,           QOR_T_RPT_POINT,
+      QOR_T_RPT_NAME,          QOR_T_RPT_DESIGN,         QOR_T_RPT_DESIGN_X,
+      QOR_T_RPT_DESIGN_Y,      QOR_T_RPT_RESIDUALS,      QOR_T_RPT_RESIDUAL_X,
+      QOR_T_RPT_RESIDUAL_Y,    QOR_E_CPS_TYPE,           QOR_E_CPS_DEFCS_OPEN,
+      QOR_E_CPS_COLLINEAR,     QOR_E_CPS_MIRRORED,       QOR_E_CPS_SINGULAR,
+      QOR_E_CPS_NOT_FINITE,    QOR_W_CPS_NO_REDUNDANCY,  QOR_E_CPS_DGN_UNITS,
+      QOR_E_CPS_WEIGHT,        QOR_E_CPS_DATUM,          QOR_E_CPS_PATH_LONG,
+      QOR_E_CPS_REPORT_WRITE,  QOR_E_CPS_TOO_MANY,
       // The detail and projection-parameter sub-forms.
       QOR_E_ELLIP_A, QOR_E_ELLIP_B, QOR_E_ELLIP_E, QOR_E_ELLIP_F, QOR_E_ELLIP_INV_F,
       QOR_E_SAT_CATALOGUE, QOR_T_INV_F_SPHERE, QOR_T_ORDER_LAT_LON, QOR_T_ORDER_LON_LAT,

@@ -1,0 +1,21 @@
+# The review of a control-point fit, point by point. Format:
+# platform/forms/forms_file.h.
+qorform 1 201 "Control Point Review"
+9 text ""
+41 text "Map scale 1:"
+13 text ""
+42 text "Points:"
+16 text ""
+19 slider "Point" low=1 high=2 value=1
+43 text "Name:"
+32 text ""
+44 text "Design x, y:"
+23 text ""
+24 text ""
+45 text "Residuals dx, dy, norm:"
+29 text ""
+31 text ""
+30 text ""
+10 text ""
+1 button "Dismiss"
+6 button "Help"
