@@ -76,7 +76,7 @@ void fill_catalogue_list(forms_form form, std::int32_t gadget, const char* file,
                          void (*names_fn)(const char*, char*, std::int32_t, qor_status*),
                          qor_status* status) {
   std::string path;
-  if (!QORcatalogue_path(file, &path, status)) return;
+  if (!QORget_pf_path(file, &path, status)) return;
   std::int32_t count = 0;
   count_fn(path.c_str(), &count, status);
   if (!qor_ok(*status) || count <= 0) return;

@@ -203,10 +203,8 @@ struct block_free {
 // The catalogue's names one a row of field 20; the row of the record's
 // model active and selected (row 0 when none matches).
 void fill_catalogue(const catalogue& cat, forms_form form, const dt_rec& dt, qor_status* status) {
-  char dir[QOR_PATH_MAX] = {};
-  QORget_pf_dir(dir, status);
-  if (!qor_ok(*status)) return;
-  const std::string path = std::string(dir) + cat.file;
+  std::string path;
+  if (!QORget_pf_path(cat.file, &path, status)) return;
   std::int32_t count = 0;
   cat.count(path.c_str(), &count, status);
   if (!qor_ok(*status)) return;

@@ -17,14 +17,6 @@
 qor_prm_review QORzone_review{};
 qor_prm_review QORorbit_review{};
 
-bool QORcatalogue_path(const char* file, std::string* path, qor_status* status) {
-  char dir[QOR_PATH_MAX] = {};
-  QORget_pf_dir(dir, status);
-  if (!qor_ok(*status)) return false;
-  *path = std::string(dir) + file;
-  return true;
-}
-
 void qor_block_free::operator()(void* p) const { ORVfree(p); }
 
 qor_block QORalloc_rows(std::int32_t count, std::size_t size) {

@@ -57,10 +57,6 @@ void QORfocus_field(forms_form form, std::int32_t gadget);
 // Radio on (and the rest of its group off).
 inline void QORset_radio(forms_form form, std::int32_t on) { forms_set_gadget_on(form, on); }
 
-// The path of a catalogue of the parameter-file folder (file "spcs.pf",
-// "satell.pf", ...); false with the folder's status when it cannot be had.
-bool QORcatalogue_path(const char* file, std::string* path, qor_status* status);
-
 // A block of count rows of size bytes from the runtime library, zeroed;
 // null when it cannot be had.
 struct qor_block_free {

@@ -77,7 +77,7 @@ void show_orbit(forms_form form, const cs_rec& rec, int decimals, qor_status* st
 }
 
 bool satellite_catalogue(std::string* path, qor_status* status) {
-  return QORcatalogue_path("satell.pf", path, status);
+  return QORget_pf_path("satell.pf", path, status);
 }
 
 // The stored satellite's name into 110, its list row selected.

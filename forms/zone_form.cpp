@@ -30,7 +30,7 @@ constexpr std::int32_t kZone = 12, kZoneName = 13, kProjection = 15, kZones = 17
 std::int16_t edition(const cs_rec& rec) { return rec.cs_type == CS_TYPE_SPCS27 ? 0 : 1; }
 
 bool catalogue(std::string* path, qor_status* status) {
-  return QORcatalogue_path("spcs.pf", path, status);
+  return QORget_pf_path("spcs.pf", path, status);
 }
 
 void show_zone_name(forms_form form, const std::string& path, const cs_rec& rec) {

@@ -32,11 +32,9 @@ constexpr const char* num_column(which w) {
 // lookup's status), closes without commit. A failed close wins.
 template <class Body>
 qor_status with_table(which w, Body&& body) {
-  char dir[QOR_PATH_MAX] = {};
+  std::string path;
   qor_status st = 0;
-  QORget_pf_dir(dir, &st);
-  if (!qor_ok(st)) return st;
-  const std::string path = std::string(dir) + QOR_DATUMELL_FILE;
+  if (!QORget_pf_path(QOR_DATUMELL_FILE, &path, &st)) return st;
   const bool ell = w == which::ellipsoid;
   const qor_status opened = TAB7K3_PF_open(path.c_str());
   if (opened != PF_S_SUCCESS) {

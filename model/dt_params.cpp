@@ -31,15 +31,6 @@ constexpr const char* kDtFile = "dt.pf";
 constexpr const char* kMreFile = "mre.pf";
 constexpr const char* kCpxFile = "cpx.pf";
 
-qor_status catalogue_path(const char* file, std::string* path) {
-  char dir[QOR_PATH_MAX] = {};
-  qor_status st = 0;
-  QORget_pf_dir(dir, &st);
-  if (!qor_ok(st)) return st;
-  *path = std::string(dir) + file;
-  return QOR_S_SUCCESS;
-}
-
 void copy_bounded(char* dest, std::size_t size, const char* src) {
   const std::size_t n = strnlen(src, size - 1);
   std::memcpy(dest, src, n);
@@ -339,7 +330,7 @@ template <class ByName, class ByNum>
 bool catalogue_model(const char* file, const char* text, ByName by_name, ByNum by_num,
                      std::int16_t* num, qor_status* status) {
   std::string path;
-  *status = catalogue_path(file, &path);
+  QORget_pf_path(file, &path, status);
   if (!qor_ok(*status)) return false;
   if (!text) {
     *status = CG_E_BAD_ARGUMENT;
@@ -383,25 +374,25 @@ void QORmre_model_to_code(std::int16_t model_num, std::int16_t direction, std::i
 
 void QORget_dt_by_number(std::int16_t number, char* name, qor_status* status) {
   std::string path;
-  *status = catalogue_path(kDtFile, &path);
+  QORget_pf_path(kDtFile, &path, status);
   if (qor_ok(*status)) CGnum_to_dt(path.c_str(), number, name, status);
 }
 
 void QORget_dt_type_num(const char* name, std::int16_t* number, qor_status* status) {
   std::string path;
-  *status = catalogue_path(kDtFile, &path);
+  QORget_pf_path(kDtFile, &path, status);
   if (qor_ok(*status)) CGdt_to_num(path.c_str(), name, number, status);
 }
 
 void QORlist_dt_catalogue(char* names, std::int32_t room, qor_status* status) {
   std::string path;
-  *status = catalogue_path(kDtFile, &path);
+  QORget_pf_path(kDtFile, &path, status);
   if (qor_ok(*status)) CGget_dt_names(path.c_str(), QOR_DT_LIST_FORM, names, room, status);
 }
 
 void QORcount_dt_catalogue(std::int32_t* count, qor_status* status) {
   std::string path;
-  *status = catalogue_path(kDtFile, &path);
+  QORget_pf_path(kDtFile, &path, status);
   if (qor_ok(*status)) CGget_dt_cnt(path.c_str(), QOR_DT_LIST_FORM, count, status);
 }
 

@@ -12,9 +12,13 @@
 #include <string_view>
 
 #include "model/fmt_unit.h"
+#include "model/key_text.h"
 #include "model/uom.h"
 
 namespace {
+
+using qor_key_text::rewrite;
+using qor_key_text::terminated;
 
 enum class unit_table { lin, ang, area, vol };
 
@@ -42,21 +46,6 @@ constexpr slot_def kSlots[FMT_SLOT_COUNT] = {
 };
 
 bool valid_slot(std::int16_t slot) { return slot >= 0 && slot < FMT_SLOT_COUNT; }
-
-// Copies src (NUL-terminated within max bytes) into text, cut to fit.
-void rewrite(char* text, std::size_t text_size, const char* src, std::size_t max) {
-  if (text == nullptr || text_size == 0) return;
-  std::size_t n = ::strnlen(src, max);
-  if (n > text_size - 1) n = text_size - 1;
-  std::memmove(text, src, n);
-  text[n] = '\0';
-}
-
-bool terminated(const char* text, std::size_t size) {
-  return text != nullptr && size > 0 && std::memchr(text, '\0', size) != nullptr;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -135,13 +124,9 @@ void QORkey_in_fmt_prec(std::int16_t slot, char* text, std::size_t text_size, cs
   std::int16_t* prec = QORfmt_slot_prec(fmt, slot);
   *status = QOR_E_FMT_PREC;
   if (terminated(text, text_size)) {
-    std::string_view t(text);
-    std::size_t b = 0, e = t.size();
-    while (b < e && is_blank(t[b])) ++b;
-    while (e > b && is_blank(t[e - 1])) --e;
-    const char* first = t.data() + b;
-    const char* last = t.data() + e;
-    if (first < last && *first == '+') ++first;
+    const std::string_view w = qor_key_text::number_word(text);
+    const char* first = w.data();
+    const char* last = w.data() + w.size();
     long v = -1;
     auto [end, ec] = std::from_chars(first, last, v);
     if (ec == std::errc() && end == last && first < last && v >= 0 && v <= FMT_PREC_MAX) {

@@ -26,14 +26,6 @@
 
 namespace {
 
-bool catalogue_path(std::string* path, qor_status* status) {
-  char dir[QOR_PATH_MAX] = {};
-  QORget_pf_dir(dir, status);
-  if (!qor_ok(*status)) return false;
-  *path = std::string(dir) + QOR_MAG_CATALOGUE;
-  return true;
-}
-
 void copy_bounded(char* dest, const char* src) {
   const std::size_t n = strnlen(src, QOR_PARAM_TEXT_SIZE - 1);
   std::memcpy(dest, src, n);
@@ -96,7 +88,7 @@ qor_status key_in_model(const char* text, cs_rec* rec) {
   if (!text) return CG_E_BAD_ARGUMENT;
   qor_status st = 0;
   std::string path;
-  if (!catalogue_path(&path, &st)) return st;
+  if (!QORget_pf_path(QOR_MAG_CATALOGUE, &path, &st)) return st;
   long v = 0;
   const bool by_number = QORparse_whole(text, INT16_MIN, INT16_MAX, &v);
   std::int16_t num = by_number ? static_cast<std::int16_t>(v) : 0;
@@ -122,7 +114,7 @@ qor_status key_in_epoch(const char* text, cs_rec* rec) {
   if (rec->mag_model == 0) return QOR_E_MAG_NO_MODEL;
   qor_status st = 0;
   std::string path;
-  if (!catalogue_path(&path, &st)) return st;
+  if (!QORget_pf_path(QOR_MAG_CATALOGUE, &path, &st)) return st;
   epochs e;
   st = read_epochs(path, rec->mag_model, &e);
   if (!qor_ok(st)) return st;
@@ -159,7 +151,7 @@ void QORkey_in_mag_degree(char* text, cs_rec* rec, qor_status* status) {
 
 void QORformat_mag_model(const cs_rec* rec, char* text, qor_status* status) {
   std::string path;
-  if (!catalogue_path(&path, status)) return;
+  if (!QORget_pf_path(QOR_MAG_CATALOGUE, &path, status)) return;
   char name[CG_CAT_NAME_SIZE] = {};
   CGmm_num_t_nam(path.c_str(), rec->mag_model, name, status);
   if (qor_ok(*status)) {

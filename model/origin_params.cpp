@@ -424,15 +424,6 @@ const qor_param kZone{"zone", qor_text_kind::integer16, offsetof(cs_rec, variant
                       qor_types({8, 10, 21, 43}), QOR_TYPES_NONE, qor_types({8, 10, 21, 43}),
                       QOR_E_ZONE, nullptr, check_zone, store_zone};
 
-qor_status spcs_path(std::string* path) {
-  char dir[QOR_PATH_MAX] = {};
-  qor_status st = 0;
-  QORget_pf_dir(dir, &st);
-  if (!qor_ok(st)) return st;
-  *path = std::string(dir) + kSpcsFile;
-  return QOR_S_SUCCESS;
-}
-
 std::int16_t spcs_edition(const cs_rec* rec) { return rec->cs_type == CS_TYPE_SPCS27 ? 0 : 1; }
 
 }  // namespace
@@ -457,7 +448,7 @@ void QORkey_in_zone_name(char* text, cs_rec* rec, qor_status* status) {
     case CS_TYPE_SPCS27:
     case CS_TYPE_SPCS83: {
       std::string path;
-      *status = spcs_path(&path);
+      QORget_pf_path(kSpcsFile, &path, status);
       if (!qor_ok(*status)) return;
       if (!text) {
         *status = QOR_E_ZONE;
@@ -484,7 +475,7 @@ void QORformat_zone_name(const cs_rec* rec, char* text, qor_status* status) {
     case CS_TYPE_SPCS27:
     case CS_TYPE_SPCS83: {
       std::string path;
-      *status = spcs_path(&path);
+      QORget_pf_path(kSpcsFile, &path, status);
       if (!qor_ok(*status)) return;
       char name[CG_ZONE_NAME_SIZE] = {};
       CGsp_num_t_nam(path.c_str(), spcs_edition(rec), rec->variant, name, status);

@@ -38,15 +38,6 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-qor_status system_path(std::string* path) {
-  char dir[QOR_PATH_MAX] = {};
-  qor_status st = 0;
-  QORget_pf_dir(dir, &st);
-  if (!qor_ok(st)) return st;
-  *path = std::string(dir) + QOR_SYSTEM_FILE;
-  return QOR_S_SUCCESS;
-}
-
 bool needs_3d(std::int16_t code) { return code == CS_TYPE_GEOCENTRIC || code == CS_TYPE_LSR; }
 
 
@@ -438,14 +429,14 @@ void QORparse_proj_keyword(const char* text, std::int16_t* code, qor_status* sta
 
 void QORget_cs_type_num(const char* name, std::int16_t* code, qor_status* status) {
   std::string path;
-  *status = system_path(&path);
+  QORget_pf_path(QOR_SYSTEM_FILE, &path, status);
   if (!qor_ok(*status)) return;
   CGcs_to_num(path.c_str(), name, code, status);
 }
 
 void QORget_cs_type_name(std::int16_t code, char* name, qor_status* status) {
   std::string path;
-  *status = system_path(&path);
+  QORget_pf_path(QOR_SYSTEM_FILE, &path, status);
   if (!qor_ok(*status)) return;
   CGnum_to_cs(path.c_str(), code, name, status);
 }
@@ -526,7 +517,7 @@ void QORkey_in_projection(char* text, cs_rec* rec, qor_status* status) {
 
 void QORformat_cs_projection(const cs_rec* rec, char* name, qor_status* status) {
   std::string path;
-  *status = system_path(&path);
+  QORget_pf_path(QOR_SYSTEM_FILE, &path, status);
   if (!qor_ok(*status)) return;
   char found[CG_CAT_NAME_SIZE] = {};
   CGnum_to_cs(path.c_str(), rec->cs_type, found, status);
@@ -547,14 +538,14 @@ void QORget_cs_type(const cs_rec* rec, std::int16_t* code, qor_status* status) {
 
 void QORlist_system_cs(char* names, std::int32_t room, qor_status* status) {
   std::string path;
-  *status = system_path(&path);
+  QORget_pf_path(QOR_SYSTEM_FILE, &path, status);
   if (!qor_ok(*status)) return;
   CGget_cs_names(path.c_str(), QOR_SYSTEM_CS_LIST, names, room, status);
 }
 
 void QORcount_system_cs(std::int32_t* count, qor_status* status) {
   std::string path;
-  *status = system_path(&path);
+  QORget_pf_path(QOR_SYSTEM_FILE, &path, status);
   if (!qor_ok(*status)) return;
   CGget_cs_cnt(path.c_str(), QOR_SYSTEM_CS_LIST, count, status);
 }

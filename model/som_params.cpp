@@ -130,11 +130,9 @@ qor_status store_sat(cs_rec* rec, sat_input which, double v) {
     case sat_input::path: path = static_cast<std::int32_t>(v); break;
     case sat_input::row: row = static_cast<std::int32_t>(v); break;
   }
-  char dir[QOR_PATH_MAX] = {};
+  std::string file;
   qor_status st = 0;
-  QORget_pf_dir(dir, &st);
-  if (!qor_ok(st)) return st;
-  const std::string file = std::string(dir) + "satell.pf";
+  if (!QORget_pf_path("satell.pf", &file, &st)) return st;
   cg_sat_entry entry{};
   CGsomps_get_sat(file.c_str(), satellite, &entry, &st);
   if (!qor_ok(st)) return QOR_E_SOM_SATELLITE;

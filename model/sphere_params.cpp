@@ -24,15 +24,6 @@ constexpr const char* kVdFile = "vertdatm.pf";
 constexpr const char* kUndlFile = "undulatn.pf";
 constexpr std::size_t kCatName = 100;  // catalogue names, as the library may write them
 
-qor_status catalogue_path(const char* file, std::string* path) {
-  char dir[QOR_PATH_MAX] = {};
-  qor_status st = 0;
-  QORget_pf_dir(dir, &st);
-  if (!qor_ok(st)) return st;
-  *path = std::string(dir) + file;
-  return QOR_S_SUCCESS;
-}
-
 void copy_text(char* dest, const char* src) {
   const std::size_t n = strnlen(src, QOR_PARAM_TEXT_SIZE - 1);
   std::memcpy(dest, src, n);
@@ -183,7 +174,7 @@ void QORset_description(char* text, cs_rec* rec, qor_status* status) {
 
 void QORset_vd(std::int16_t number, cs_rec* rec, qor_status* status) {
   std::string path;
-  *status = catalogue_path(kVdFile, &path);
+  QORget_pf_path(kVdFile, &path, status);
   if (!qor_ok(*status)) return;
   char name[kCatName] = {};
   CGnum_to_vd(path.c_str(), number, name, status);
@@ -199,7 +190,7 @@ void QORkey_in_vd(char* text, cs_rec* rec, qor_status* status) {
     QORset_vd(static_cast<std::int16_t>(v), rec, status);
   } else {
     std::string path;
-    *status = catalogue_path(kVdFile, &path);
+    QORget_pf_path(kVdFile, &path, status);
     std::int16_t n = 0;
     if (qor_ok(*status)) CGvd_to_num(path.c_str(), text, &n, status);
     if (qor_ok(*status)) QORset_vd(n, rec, status);
@@ -216,7 +207,7 @@ void QORget_cs_vd(const cs_rec* rec, std::int16_t* number, qor_status* status) {
 
 void QORformat_cs_vd(const cs_rec* rec, char* text, qor_status* status) {
   std::string path;
-  *status = catalogue_path(kVdFile, &path);
+  QORget_pf_path(kVdFile, &path, status);
   if (!qor_ok(*status)) return;
   char name[kCatName] = {};
   CGnum_to_vd(path.c_str(), rec->v_datum, name, status);
@@ -230,7 +221,7 @@ void QORformat_cs_vd(const cs_rec* rec, char* text, qor_status* status) {
 
 void QORkey_in_undl_model(char* text, cs_rec* rec, qor_status* status) {
   std::string path;
-  *status = catalogue_path(kUndlFile, &path);
+  QORget_pf_path(kUndlFile, &path, status);
   if (!qor_ok(*status)) return;
   std::int16_t n = 0;
   long v = 0;
@@ -271,7 +262,7 @@ void QORkey_in_undl_model(char* text, cs_rec* rec, qor_status* status) {
 
 void QORformat_undl_model(const cs_rec* rec, char* text, qor_status* status) {
   std::string path;
-  *status = catalogue_path(kUndlFile, &path);
+  QORget_pf_path(kUndlFile, &path, status);
   if (!qor_ok(*status)) return;
   char name[kCatName] = {};
   CGnum_to_undl(path.c_str(), rec->undul_model, name, status);

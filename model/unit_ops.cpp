@@ -22,11 +22,15 @@
 #include <string_view>
 
 #include "model/fmt_unit.h"
+#include "model/key_text.h"
 #include "model/live_records.h"
 #include "model/unit_ops.h"
 #include "model/uom.h"
 
 namespace {
+
+using qor_key_text::rewrite;
+using qor_key_text::terminated;
 
 constexpr std::int16_t kTypeGeocentric = 17;
 constexpr std::int16_t kTypeGeographic = 18;
@@ -41,35 +45,17 @@ std::int32_t round_u32_bits(double x) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
 }
 
-bool terminated(const char* text, std::size_t size) {
-  return text != nullptr && size > 0 && std::memchr(text, '\0', size) != nullptr;
-}
-
-void rewrite(char* text, std::size_t text_size, const char* src, std::size_t max) {
-  if (text == nullptr || text_size == 0) return;
-  std::size_t n = ::strnlen(src, max);
-  if (n > text_size - 1) n = text_size - 1;
-  std::memmove(text, src, n);
-  text[n] = '\0';
-}
-
 void set_label(char* label, std::size_t size, const char* name) {
   std::memset(label, 0, size);
   std::memcpy(label, name, std::strlen(name));
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // One number, blanks around it allowed; a leading '+' accepted.
 bool parse_number(const char* text, std::size_t text_size, double* value) {
   if (!terminated(text, text_size)) return false;
-  std::string_view t(text);
-  std::size_t b = 0, e = t.size();
-  while (b < e && is_blank(t[b])) ++b;
-  while (e > b && is_blank(t[e - 1])) --e;
-  const char* first = t.data() + b;
-  const char* last = t.data() + e;
-  if (first < last && *first == '+') ++first;
+  const std::string_view w = qor_key_text::number_word(text);
+  const char* first = w.data();
+  const char* last = w.data() + w.size();
   double v = 0.0;
   auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
   if (ec != std::errc() || end != last || first == last || !std::isfinite(v)) return false;

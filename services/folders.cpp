@@ -66,4 +66,12 @@ void QORget_pf_dir(char* buffer, qor_status* status) {
   std::memcpy(buffer, pf.c_str(), pf.size() + 1);
 }
 
+bool QORget_pf_path(const char* file, std::string* path, qor_status* status) {
+  char dir[QOR_PATH_MAX];
+  QORget_pf_dir(dir, status);
+  if (!qor_ok(*status)) return false;
+  *path = std::string(dir) + file;
+  return true;
+}
+
 void QORset_help_topic(const char*, qor_status* status) { *status = QOR_S_SUCCESS; }

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "qor/status_services.h"
 
@@ -59,6 +60,9 @@ int QORshow_coded_msg6(qor_status code, int zero, ...);
 // is longer than QOR_QORDIR_MAX; the buffer is untouched then.
 void QORget_cfg_dir(char* buffer, qor_status* status);
 void QORget_pf_dir(char* buffer, qor_status* status);
+// The path of a file of "<QORDIR>/cfg/pf/": true, or false with
+// QORget_pf_dir's status (path untouched).
+bool QORget_pf_path(const char* file, std::string* path, qor_status* status);
 // Environment: copies the value into dest (dest_size bytes); a variable that is
 // unset or empty, or whose value does not fit, gives QOR_E_NOT_APPLICABLE and
 // leaves dest untouched.

@@ -85,14 +85,6 @@ void terminate_texts(cs_rec* rec) {
   for (int s = 0; s < 6; ++s) rec->fmt_image[FMT_UNIT_NAME_SIZE * s + FMT_UNIT_NAME_SIZE - 1] = 0;
 }
 
-qor_status pf_path(const char* file, std::string* path) {
-  char dir[QOR_PATH_MAX] = {};
-  qor_status st = 0;
-  QORget_pf_dir(dir, &st);
-  if (qor_ok(st)) *path = std::string(dir) + file;
-  return st;
-}
-
 // ---- 2. the 16-bit slots 54 and 58 ---------------------------------------------------
 
 // A catalogue answers "no such number" only when it could be read; a
@@ -101,7 +93,8 @@ bool catalogue_knows(const char* file,
                      void (*lookup)(const char*, std::int16_t, char*, qor_status*),
                      std::int16_t number) {
   std::string path;
-  if (!qor_ok(pf_path(file, &path))) return true;
+  qor_status found = 0;
+  if (!QORget_pf_path(file, &path, &found)) return true;
   char name[CG_CAT_NAME_SIZE] = {};
   qor_status st = 0;
   lookup(path.c_str(), number, name, &st);
@@ -226,7 +219,8 @@ qor_status rebuild_proj_alg(cs_rec* rec) {
   // State plane: the zone's projection; when the catalogue cannot tell,
   // the stored algorithm stands if it is one a zone can have.
   std::string path;
-  qor_status st = pf_path("spcs.pf", &path);
+  qor_status st = 0;
+  QORget_pf_path("spcs.pf", &path, &st);
   cg_spcs_prm prm{};
   if (qor_ok(st))
     CGspcs_zone_prm(path.c_str(), rec->cs_type == CS_TYPE_SPCS27 ? 0 : 1, rec->variant, &prm, &st);

@@ -45,14 +45,6 @@ std::string bounded(const char* s, std::size_t size) { return std::string(s, str
 
 }  // namespace
 
-bool catalogue_path(const char* file, std::string* path, qor_status* status) {
-  char dir[QOR_PATH_MAX] = {};
-  QORget_pf_dir(dir, status);
-  if (!qor_ok(*status)) return false;
-  *path = std::string(dir) + file;
-  return true;
-}
-
 // ---- the key writer ------------------------------------------------------------------
 
 void key_writer::text(const char* key, const std::string& value) {
@@ -198,7 +190,7 @@ constexpr std::int16_t kCsNumberUpper = 60, kCsNumberLower = -1;
 void write_class(key_writer& w) {
   std::string path;
   qor_status st = 0;
-  if (!catalogue_path(QOR_SYSTEM_FILE, &path, &st)) return w.fail(st);
+  if (!QORget_pf_path(QOR_SYSTEM_FILE, &path, &st)) return w.fail(st);
   char cls[CG_CAT_NAME_SIZE] = {};
   CGnum_to_class(path.c_str(), w.rec.cs_type, cls, &st);
   if (!qor_ok(st)) return w.fail(st);
@@ -221,7 +213,7 @@ void read_class(key_reader& r) {
     if (!r.step(st)) return;
   } else {
     std::string path;
-    if (!catalogue_path(QOR_SYSTEM_FILE, &path, &st)) return r.fail(st);
+    if (!QORget_pf_path(QOR_SYSTEM_FILE, &path, &st)) return r.fail(st);
     std::int16_t number = -1;
     CGclass_to_num(path.c_str(), cls, &number, &st);
     if (number == -1) return r.fail(QOR_E_NO_PROJECTION);
@@ -330,7 +322,7 @@ void write_heights(key_writer& w) {
   QORformat_undl_model(&rec, model, &st);
   if (!qor_ok(st)) return w.fail(st);
   std::string path;
-  if (!catalogue_path(kUndulationFile, &path, &st)) return w.fail(st);
+  if (!QORget_pf_path(kUndulationFile, &path, &st)) return w.fail(st);
   char cls[CG_CAT_NAME_SIZE] = {};
   CGundl_to_clas(path.c_str(), model, cls, &st);
   if (!qor_ok(st)) return w.fail(st);
@@ -446,12 +438,12 @@ void read_heights(key_reader& r) {
     if (std::strcmp(cls, "none") == 0) {
       std::int16_t number = 0;
       if (r.get_i16("undul_number", &number)) {
-        if (!catalogue_path(kUndulationFile, &path, &st)) return r.fail(st);
+        if (!QORget_pf_path(kUndulationFile, &path, &st)) return r.fail(st);
         CGnum_to_undl(path.c_str(), number, name, &st);
         if (r.step(st)) r.key_in_text(name, QORkey_in_undl_model);
       }
     } else {
-      if (!catalogue_path(kUndulationFile, &path, &st)) return r.fail(st);
+      if (!QORget_pf_path(kUndulationFile, &path, &st)) return r.fail(st);
       std::int16_t number = 0;
       CGundl_to_parm(path.c_str(), cls, name, &number, &st);
       if (r.step(st)) r.key_in_text(name, QORkey_in_undl_model);

@@ -11,6 +11,7 @@
 
 #include "model/cs_rec.h"
 #include "model/param_pattern.h"
+#include "services/services.h"
 #include "storage/pf_section.h"
 
 namespace qor_cs_section {
@@ -47,9 +48,6 @@ struct key_writer {
   // A plain number as the shortest text that reads back as the same double.
   void number_text(const char* key, double v);
 };
-
-// The catalogue file of the parameter-file folder; false with the status.
-bool catalogue_path(const char* file, std::string* path, qor_status* status);
 
 using key_in_fn = void (*)(char*, cs_rec*, qor_status*);
 

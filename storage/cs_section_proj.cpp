@@ -90,7 +90,7 @@ void write_state_plane(key_writer& w) {
   if (!w.ok()) return;
   std::string path;
   qor_status st = 0;
-  if (!catalogue_path(kSpcsFile, &path, &st)) return w.fail(st);
+  if (!QORget_pf_path(kSpcsFile, &path, &st)) return w.fail(st);
   char zone[CG_ZONE_NAME_SIZE] = {};
   CGsp_num_t_nam(path.c_str(), spcs_edition(rec.cs_type), rec.variant, zone, &st);
   if (!qor_ok(st)) return w.fail(st);
@@ -299,7 +299,7 @@ void read_state_plane(key_reader& r) {
     return;
   std::string path;
   qor_status st = 0;
-  if (!catalogue_path(kSpcsFile, &path, &st)) return r.fail(st);
+  if (!QORget_pf_path(kSpcsFile, &path, &st)) return r.fail(st);
   std::int16_t number = 0;
   CGsp_nam_t_num(path.c_str(), spcs_edition(rec->cs_type), zone, &number, &st);
   if (!r.step(st)) return;

@@ -14,14 +14,6 @@ namespace {
 
 static_assert(DT_COEF_BUF_SIZE == CG_COEF_BUF_BYTES);
 
-bool catalogue_path(const char* file, std::string* path, qor_status* status) {
-  char dir[QOR_PATH_MAX] = {};
-  QORget_pf_dir(dir, status);
-  if (!qor_ok(*status)) return false;
-  *path = std::string(dir) + file;
-  return true;
-}
-
 bool count_fits(std::int32_t n, std::int32_t room) { return n >= 0 && n <= room; }
 
 // The catalogue part of the record (bytes 224..2183) as one block, so it is
@@ -40,7 +32,7 @@ void store(dt_rec* rec, const catalogue_part& part) {
 qor_status load_mre(const dt_rec* rec, catalogue_part* part) {
   qor_status st = QOR_S_SUCCESS;
   std::string path;
-  if (!catalogue_path("mre.pf", &path, &st)) return st;
+  if (!QORget_pf_path("mre.pf", &path, &st)) return st;
   cg_mre_info info{};
   std::int32_t n[3] = {};
   CGmre_mdl_info(path.c_str(), rec->prm.mre.model_num, &info, &n[0], &n[1], &n[2], &st);
@@ -63,7 +55,7 @@ qor_status load_mre(const dt_rec* rec, catalogue_part* part) {
 qor_status load_cpx(const dt_rec* rec, catalogue_part* part) {
   qor_status st = QOR_S_SUCCESS;
   std::string path;
-  if (!catalogue_path("cpx.pf", &path, &st)) return st;
+  if (!QORget_pf_path("cpx.pf", &path, &st)) return st;
   cg_cpx_info info{};
   std::int32_t n = 0;
   CGcpx_mdl_info(path.c_str(), rec->prm.cpx.model_num, &info, &n, &st);

@@ -35,14 +35,6 @@ namespace {
 constexpr std::int16_t kDtNumberUpper = 60, kDtNumberLower = -1;
 constexpr std::int32_t kModelNumUpper = 9999999, kModelNumLower = 0;
 
-bool dt_catalogue(std::string* path, qor_status* status) {
-  char dir[QOR_PATH_MAX] = {};
-  QORget_pf_dir(dir, status);
-  if (!qor_ok(*status)) return false;
-  *path = std::string(dir) + "dt.pf";
-  return true;
-}
-
 std::string bounded(const char* s, std::size_t size) { return std::string(s, strnlen(s, size)); }
 
 // Name and factor of a 1-based linear unit index.
@@ -268,7 +260,7 @@ bool model_name(const char* elem, char* name, qor_status* status) {
     return qor_ok(*status);
   }
   std::string path;
-  if (!dt_catalogue(&path, status)) return false;
+  if (!QORget_pf_path("dt.pf", &path, status)) return false;
   std::int16_t number = 0;
   CGdt_cls_t_num(path.c_str(), cls, &number, status);
   if (number == -1) *status = QOR_E_DT_MODEL;
@@ -283,7 +275,7 @@ void QORwrite_dt_section(const char* elem, const dt_rec* rec, qor_status* status
   *status = QOR_S_SUCCESS;
   try {
     std::string path;
-    if (!dt_catalogue(&path, status)) return;
+    if (!QORget_pf_path("dt.pf", &path, status)) return;
     char cls[CG_CAT_NAME_SIZE] = {};
     CGdt_num_t_cls(path.c_str(), rec->model, cls, status);
     if (!qor_ok(*status)) return;

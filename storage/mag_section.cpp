@@ -38,10 +38,8 @@ bool section_model(const char* elem, qor_section_steps& steps, std::int16_t* num
     if (st != QOR_E_PF_NO_KEY) QORsection_step(steps, st);
     return true;
   }
-  char dir[QOR_PATH_MAX] = {};
-  QORget_pf_dir(dir, status);
-  if (!qor_ok(*status)) return false;
-  const std::string path = std::string(dir) + QOR_MAG_CATALOGUE;
+  std::string path;
+  if (!QORget_pf_path(QOR_MAG_CATALOGUE, &path, status)) return false;
   CGmm_nam_t_num(path.c_str(), name, number, &st);
   if (!qor_ok(st)) *number = 0;  // a model the catalogue no longer has
   return true;

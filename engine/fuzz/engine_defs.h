@@ -32,6 +32,7 @@
 #include "engine/geodesy.h"
 #include "engine/proj_engine.h"
 #include "engine/transform.h"
+#include "fuzz/fuzz_units.h"
 #include "fuzz/fuzz_util.h"
 #include "model/catalogues.h"
 #include "model/cs_rec.h"
@@ -53,14 +54,7 @@ constexpr double kDeg = kPi / 180.0;
 
 // The environment the definitions need, once per process: QORDIR at the
 // repository's installation folder and its units tables as the live ones.
-inline void init_environment() {
-  ::setenv("QORDIR", QOR_TEST_QORDIR, 1);
-  static uom_rec units{};
-  qor_status st = 0;
-  QORload_uom_tables_from((std::string(QOR_TEST_QORDIR) + "/cfg").c_str(), &units, &st);
-  QOR_FUZZ_REQUIRE(qor_ok(st), "units: %s", QORuom_load_error());
-  QORunits = &units;
-}
+inline void init_environment() { qor_fuzz_shipped_units(); }
 
 // A record as the model starts one: GRS 1980, degrees and metres shown,
 // 1000 UORs per metre.

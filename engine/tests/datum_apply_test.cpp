@@ -45,6 +45,25 @@ point_rec apply(const dt_rec& dt, point_rec p, qor_status* status) {
   return out;
 }
 
+// A Bursa-Wolf transformation of a row's seven parameters (translations in
+// metres, rotations in arc seconds times rot_sign, scale in ppm), in the
+// row's direction.
+template <class Row>
+dt_rec bursa_wolf(const Row& r, double rot_sign) {
+  dt_rec dt = blank_dt(DT_BURSA_WOLF);
+  auto& bw = dt.prm.bw;
+  bw.delta_x = r.prm[0];
+  bw.delta_y = r.prm[1];
+  bw.delta_z = r.prm[2];
+  bw.omega_x = rot_sign * r.prm[3] * kArcsec;
+  bw.omega_y = rot_sign * r.prm[4] * kArcsec;
+  bw.omega_z = rot_sign * r.prm[5] * kArcsec;
+  bw.scale_diff = r.prm[6] * 1e-6;
+  CGcalc_matrix(bw.omega_x, bw.omega_y, bw.omega_z, bw.rot);
+  dt.use_dir = r.inverse ? DT_USE_REVERSE : DT_USE_FORWARD;
+  return dt;
+}
+
 // ---- the record's model and its directions ----------------------------------
 
 TEST(ApplyDt, NoTransformationIsRefused) {
@@ -77,19 +96,9 @@ TEST(ApplyDt, BursaWolfMatchesProj) {
   ASSERT_GE(rows.size(), 18u);
   for (const auto& r : rows) {
     SCOPED_TRACE(r.line);
-    dt_rec dt = blank_dt(DT_BURSA_WOLF);
+    dt_rec dt = bursa_wolf(r, 1.0);
     dt.space = DT_SPACE_GEOCENTRIC;
     dt.direction = 1;  // model 7's flag: ignored here
-    auto& bw = dt.prm.bw;
-    bw.omega_x = r.prm[3] * kArcsec;
-    bw.omega_y = r.prm[4] * kArcsec;
-    bw.omega_z = r.prm[5] * kArcsec;
-    bw.delta_x = r.prm[0];
-    bw.delta_y = r.prm[1];
-    bw.delta_z = r.prm[2];
-    bw.scale_diff = r.prm[6] * 1e-6;
-    CGcalc_matrix(bw.omega_x, bw.omega_y, bw.omega_z, bw.rot);
-    dt.use_dir = r.inverse ? DT_USE_REVERSE : DT_USE_FORWARD;
     qor_status st = 0;
     const point_rec out = apply(dt, {r.in[0], r.in[1], r.in[2]}, &st);
     ASSERT_TRUE(qor_ok(st));
@@ -112,17 +121,7 @@ TEST(ApplyDt, EpsgSevenParameterTransformationsMatchProj) {
     const bool frame = r.head.find(" coordinate_frame ") != std::string::npos;
     ASSERT_TRUE(frame || r.head.find(" position_vector ") != std::string::npos);
     const double sign = frame ? -1 : 1;
-    dt_rec dt = blank_dt(DT_BURSA_WOLF);
-    auto& bw = dt.prm.bw;
-    bw.delta_x = r.prm[0];
-    bw.delta_y = r.prm[1];
-    bw.delta_z = r.prm[2];
-    bw.omega_x = sign * r.prm[3] * kArcsec;
-    bw.omega_y = sign * r.prm[4] * kArcsec;
-    bw.omega_z = sign * r.prm[5] * kArcsec;
-    bw.scale_diff = r.prm[6] * 1e-6;
-    CGcalc_matrix(bw.omega_x, bw.omega_y, bw.omega_z, bw.rot);
-    dt.use_dir = r.inverse ? DT_USE_REVERSE : DT_USE_FORWARD;
+    const dt_rec dt = bursa_wolf(r, sign);
     qor_status st = 0;
     const point_rec out = apply(dt, {r.in[0], r.in[1], r.in[2]}, &st);
     ASSERT_TRUE(qor_ok(st));

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/proj_engine.h"
+#include "fuzz/fuzz_units.h"
 #include "fuzz/fuzz_util.h"
 #include "model/cs_types.h"
 #include "model/live_records.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-uom_rec g_units{};
 cs_rec g_prim{}, g_sec{};
 dt_rec g_dt{};
 char g_active[QOR_ACTIVE_FILE_SIZE];
@@ -39,11 +39,8 @@ const std::string kDesign = std::string(QOR_TEST_SOURCE_DIR) + "/../samples/samp
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("QORDIR", QOR_TEST_QORDIR, 1);
+  qor_fuzz_shipped_units();
   qor_status st = 0;
-  QORload_uom_tables_from((std::string(QOR_TEST_QORDIR) + "/cfg").c_str(), &g_units, &st);
-  QOR_FUZZ_REQUIRE(qor_ok(st), "units tables: %s", QORuom_load_error());
-  QORunits = &g_units;
   char text[QOR_MSG_TEXT_MAX];
   QORget_msg_text(QOR_S_SUCCESS, text, &st);  // loads the message files
   QOR_FUZZ_REQUIRE(qor_ok(st), "message files 0x%x", unsigned(st));

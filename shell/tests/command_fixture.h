@@ -62,12 +62,15 @@ inline command_rec table_record(std::int32_t number, const char* args = "") {
   std::strcpy(c.text, args);
   return c;
 }
-// Lines of one message field ("[N] text" without the prefix; "" = cleared).
-inline std::vector<std::string> field_lines(int n) {
+// Lines of one message field ("[N] text" without the prefix; "" = cleared),
+// from the console line `from` on.
+inline std::vector<std::string> field_lines(int n, std::size_t from = 0) {
   std::vector<std::string> out;
   const std::string tag = "[" + std::to_string(n) + "]";
-  for (const auto& l : fake_host_lines())
-    if (l.rfind(tag, 0) == 0) out.push_back(l.size() > tag.size() ? l.substr(tag.size() + 1) : "");
+  const auto lines = fake_host_lines();
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(tag, 0) == 0)
+      out.push_back(lines[i].size() > tag.size() ? lines[i].substr(tag.size() + 1) : "");
   return out;
 }
 // Texts shown in field 1 (clearings left out).
@@ -83,6 +86,22 @@ inline std::string text_of(qor_status code) {
   QORget_msg_text(code, t, &st);
   EXPECT_TRUE(qor_ok(st)) << std::hex << code;
   return t;
+}
+
+// The host's input lines, then the command: a command-table record of the
+// number with the argument text, run by the dispatcher; the record as it
+// came back and the dispatcher's status.
+inline int dispatch_command(std::int32_t number, const std::vector<std::string>& lines,
+                            const char* args = "", command_rec* out = nullptr,
+                            qor_status* status = nullptr) {
+  for (const auto& l : lines) fake_host_input(l);
+  command_rec c = table_record(number, args);
+  int result = 0;
+  qor_status st = 0;
+  QORdispatch_command(&c, &result, &st);
+  if (out != nullptr) *out = c;
+  if (status != nullptr) *status = st;
+  return result;
 }
 
 class Commands : public ::testing::Test {
@@ -116,17 +135,9 @@ class Commands : public ::testing::Test {
     unsetenv("ORVREADONLY");
   }
 
-  // The host's input lines, then the command: a command-table record of the
-  // number with the argument text, run by the dispatcher.
   static int run_command(std::int32_t number, const std::vector<std::string>& lines,
                          command_rec* out = nullptr, const char* args = "") {
-    for (const auto& l : lines) fake_host_input(l);
-    command_rec c = table_record(number, args);
-    int result = 0;
-    qor_status st = 0;
-    QORdispatch_command(&c, &result, &st);
-    if (out != nullptr) *out = c;
-    return result;
+    return dispatch_command(number, lines, args, out);
   }
   // A coordinate key-in as the filter makes it, run by its dispatcher.
   static int run_key_in(const std::string& key_in, const std::vector<std::string>& lines,

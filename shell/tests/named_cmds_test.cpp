@@ -41,25 +41,10 @@ class NamedCmds : public NamedTest {
   // dispatcher; the record as it came back.
   int run(std::int32_t number, const std::vector<std::string>& lines, const char* args = "",
           command_rec* out = nullptr, qor_status* status = nullptr) {
-    for (const auto& l : lines) fake_host_input(l);
-    command_rec c = table_record(number, args);
-    int result = 0;
-    qor_status st = 0;
-    QORdispatch_command(&c, &result, &st);
-    if (out != nullptr) *out = c;
-    if (status != nullptr) *status = st;
-    return result;
+    return cmdtest::dispatch_command(number, lines, args, out, status);
   }
   // Lines of one message field since the last mark ("" = cleared).
-  std::vector<std::string> field_lines(int n) const {
-    std::vector<std::string> out;
-    const std::string tag = "[" + std::to_string(n) + "]";
-    const auto lines = fake_host_lines();
-    for (std::size_t i = mark_; i < lines.size(); ++i)
-      if (lines[i].rfind(tag, 0) == 0)
-        out.push_back(lines[i].size() > tag.size() ? lines[i].substr(tag.size() + 1) : "");
-    return out;
-  }
+  std::vector<std::string> field_lines(int n) const { return cmdtest::field_lines(n, mark_); }
   void mark() { mark_ = fake_host_lines().size(); }
   std::string load_pair_;
   std::size_t mark_ = 0;

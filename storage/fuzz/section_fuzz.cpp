@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_units.h"
 #include "fuzz/fuzz_util.h"
 #include "model/dt_params.h"
 #include "model/mag_params.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-uom_rec g_units{};
 
 dt_rec start_record() {
   dt_rec r{};
@@ -96,11 +96,7 @@ void dt_section(const dt_rec& start) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("QORDIR", QOR_TEST_QORDIR, 1);
-  qor_status st = 0;
-  QORload_uom_tables_from((std::string(QOR_TEST_QORDIR) + "/cfg").c_str(), &g_units, &st);
-  QOR_FUZZ_REQUIRE(qor_ok(st), "units tables: %s", QORuom_load_error());
-  QORunits = &g_units;
+  qor_fuzz_shipped_units();
   return 0;
 }
 

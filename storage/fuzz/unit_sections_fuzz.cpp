@@ -21,6 +21,7 @@
 #include <numbers>
 #include <string>
 
+#include "fuzz/fuzz_units.h"
 #include "fuzz/fuzz_util.h"
 #include "model/catalogues.h"
 #include "model/cs_types.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-uom_rec g_units{};
 
 cs_rec start_record() {
   cs_rec r{};
@@ -190,11 +190,8 @@ void units_sections(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("QORDIR", QOR_TEST_QORDIR, 1);
+  qor_fuzz_shipped_units();
   qor_status st = 0;
-  QORload_uom_tables_from((std::string(QOR_TEST_QORDIR) + "/cfg").c_str(), &g_units, &st);
-  QOR_FUZZ_REQUIRE(qor_ok(st), "units tables: %s", QORuom_load_error());
-  QORunits = &g_units;
   g_primary = start_record();
   char tm[QOR_PARAM_TEXT_SIZE] = "6";
   QORkey_in_projection(tm, &g_primary, &st);

@@ -97,6 +97,13 @@ inline void put_elem(const std::string& path, std::size_t at, const cs_elem& e) 
 
 // The shared records of a key of this test, the units tables, a scratch
 // folder and the fake host.
+// The cs56 fixtures' elements are at these offsets (fixtures.tsv).
+inline constexpr std::size_t kPairFirst = 9182, kPairSecond = 10718;
+inline constexpr std::size_t kDeletedOldLive = 10718;
+inline constexpr std::size_t kSingle3d = 2108;
+// Their design: "m" NUL, 1000 sub-units of 10 UORs.
+inline constexpr std::int32_t kSub = 1000, kUor = 10;
+
 class LiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -130,6 +137,20 @@ class LiveTest : public ::testing::Test {
     fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write);
     return to.string();
   }
+  // The cs56 pair fixture with a UTM zone 15 primary and a geographic
+  // secondary, opened by the fake host and loaded; its DGNNAM.
+  std::string load_pair() {
+    const std::string dgn = copy("cs56_pair_2d.dgn");
+    put_elem(dgn, kPairFirst, elem_of(make_cs(false, false, 1, kSub, kUor)));
+    put_elem(dgn, kPairSecond, elem_of(make_cs(true, false, 1, kSub, kUor)));
+    EXPECT_TRUE(fake_host_open_design(dgn));
+    const auto name = fake_host_setting("DGNNAM");
+    const std::string dgnnam(reinterpret_cast<const char*>(name->data()));
+    qor_status st = 0;
+    QORinit_definitions(dgnnam.c_str(), &st);
+    EXPECT_EQ(st, QOR_S_SUCCESS);
+    return dgnnam;
+  }
   // The records mapped under this test's key.
   void map() {
     bool created = false;
@@ -141,12 +162,5 @@ class LiveTest : public ::testing::Test {
   fs::path dir_;
   std::unique_ptr<env_scope> key_env_, seed_env_, qordir_env_;
 };
-
-// The cs56 fixtures' elements are at these offsets (fixtures.tsv).
-inline constexpr std::size_t kPairFirst = 9182, kPairSecond = 10718;
-inline constexpr std::size_t kDeletedOldLive = 10718;
-inline constexpr std::size_t kSingle3d = 2108;
-// Their design: "m" NUL, 1000 sub-units of 10 UORs.
-inline constexpr std::int32_t kSub = 1000, kUor = 10;
 
 }  // namespace livetest

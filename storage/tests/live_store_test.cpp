@@ -31,20 +31,6 @@ constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 class LiveStore : public LiveTest {
  protected:
-  // A copy of cs56_pair_2d with a UTM zone 15 primary and a geographic
-  // secondary, opened by the fake host and loaded.
-  std::string load_pair() {
-    const std::string dgn = copy("cs56_pair_2d.dgn");
-    put_elem(dgn, kPairFirst, elem_of(make_cs(false, false, 1, kSub, kUor)));
-    put_elem(dgn, kPairSecond, elem_of(make_cs(true, false, 1, kSub, kUor)));
-    EXPECT_TRUE(fake_host_open_design(dgn));
-    const auto name = fake_host_setting("DGNNAM");
-    const std::string dgnnam(reinterpret_cast<const char*>(name->data()));
-    qor_status st = 0;
-    QORinit_definitions(dgnnam.c_str(), &st);
-    EXPECT_EQ(st, QOR_S_SUCCESS);
-    return dgnnam;
-  }
   // The central meridian of the primary the file loads now, or NaN.
   double stored_lon0(const std::string& dgn) {
     cs_rec r{};

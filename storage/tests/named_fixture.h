@@ -87,20 +87,6 @@ class NamedTest : public LiveTest {
     fs::remove(p);
     write_whole_file(p.string(), text);
   }
-  // The cs56 pair fixture with a UTM zone 15 primary and a geographic
-  // secondary, opened by the fake host and loaded; its DGNNAM.
-  std::string load_pair() {
-    const std::string dgn = copy("cs56_pair_2d.dgn");
-    put_elem(dgn, kPairFirst, elem_of(make_cs(false, false, 1, kSub, kUor)));
-    put_elem(dgn, kPairSecond, elem_of(make_cs(true, false, 1, kSub, kUor)));
-    EXPECT_TRUE(fake_host_open_design(dgn));
-    const auto name = fake_host_setting("DGNNAM");
-    const std::string dgnnam(reinterpret_cast<const char*>(name->data()));
-    qor_status st = 0;
-    QORinit_definitions(dgnnam.c_str(), &st);
-    EXPECT_EQ(st, QOR_S_SUCCESS);
-    return dgnnam;
-  }
   fs::path qordir_;
   std::unique_ptr<env_scope> scratch_env_;
 };

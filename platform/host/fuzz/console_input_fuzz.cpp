@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_util.h"
+#include "platform/host/fuzz/console_fuzz.h"
 #include "qor/window_msg.h"
 #include "platform/host/host_core.h"
 
@@ -25,25 +26,10 @@ namespace {
 
 std::string g_design;  // a copy of the sample design file
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at <= text.size() && lines.size() < 200) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string src = std::string(QOR_TEST_QORDIR) + "/../samples/sample_2d.dgn";
-  std::ifstream in(src, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  QOR_FUZZ_REQUIRE(!bytes.empty(), "cannot read %s", src.c_str());
+  const std::string bytes = console_fuzz::sample_design_bytes();
   g_design = qor_fuzz_write("design.dgn", bytes.data(), bytes.size());
   return 0;
 }
@@ -52,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qor_fuzz_input in(data, size);
   const auto mode = in.take<std::uint8_t>();
   const std::string table_text = in.take_until('\0');
-  const std::vector<std::string> lines = split_lines(in.rest());
+  const std::vector<std::string> lines = console_fuzz::split_lines(in.rest(), 200);
 
   // The table on its own.
   const std::string table_path = qor_fuzz_write("qorcmds.rsc", table_text.data(), table_text.size());
@@ -92,14 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The lines through the host's waits, as the console serves them.
   std::size_t next = 0;
   qorhost::HostCore core([](const std::string&) {},
-                         [&](std::string& line) {
-                           if (next >= lines.size()) return false;
-                           line = lines[next++];
-                           // Another design file is always the private copy.
-                           if (qorhost::parse_input_line(line).kind == qorhost::InputLine::Design)
-                             line = ":design " + g_design;
-                           return true;
-                         },
+                         console_fuzz::line_source(lines, next, g_design),
                          [](const std::string&) {});
   core.interactive = (mode & 1) != 0;
   QOR_FUZZ_REQUIRE(core.open_design(g_design, error), "sample design: %s", error.c_str());

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_util.h"
+#include "platform/host/fuzz/console_fuzz.h"
 #include "platform/host/host_core.h"
 #include "platform/host/link_protocol.h"
 
@@ -46,12 +47,8 @@ std::string g_design_bytes;  // the sample, written afresh for every input
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::signal(SIGPIPE, SIG_IGN);
-  const std::string src = std::string(QOR_TEST_QORDIR) + "/../samples/sample_2d.dgn";
-  std::ifstream in(src, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  QOR_FUZZ_REQUIRE(!bytes.empty(), "cannot read %s", src.c_str());
-  g_design_bytes = bytes;
-  g_design = qor_fuzz_write("design.dgn", bytes.data(), bytes.size());
+  g_design_bytes = console_fuzz::sample_design_bytes();
+  g_design = qor_fuzz_write("design.dgn", g_design_bytes.data(), g_design_bytes.size());
   return 0;
 }
 
@@ -64,13 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string line_text = in.take_until('\0');
   const std::string stream = in.rest();
 
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at <= line_text.size() && lines.size() < 100;) {
-    std::size_t end = line_text.find('\n', at);
-    if (end == std::string::npos) end = line_text.size();
-    lines.push_back(line_text.substr(at, end - at));
-    at = end + 1;
-  }
+  const std::vector<std::string> lines = console_fuzz::split_lines(line_text, 100);
 
   int fds[2];
   QOR_FUZZ_REQUIRE(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0, "socketpair");
@@ -91,13 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::size_t next = 0;
   qorhost::HostCore core([](const std::string&) {},
-                         [&](std::string& line) {
-                           if (next >= lines.size()) return false;
-                           line = lines[next++];
-                           if (qorhost::parse_input_line(line).kind == qorhost::InputLine::Design)
-                             line = ":design " + g_design;
-                           return true;
-                         },
+                         console_fuzz::line_source(lines, next, g_design),
                          [](const std::string&) {});
   core.interactive = (mode & 1) != 0;
   std::string error;
