@@ -378,25 +378,32 @@ int QORcmd_define_cs_from_control_points(input_rec* record, host_idle_fn idle,
   return result;
 }
 
+namespace {
+
 // The working and paper units: the record is the form's state; on accept
 // the host's unit settings, the design file's header and the primary with
 // its element take it, all or none (QORstore_*_units).
-int QORcmd_define_wu(input_rec* record, host_idle_fn idle, qor_status* status) {
+template <class Rec>
+int define_units(input_rec* record, host_idle_fn idle, qor_status title,
+                 void (*build)(Rec*, qor_status*), std::int32_t label, const char* file,
+                 void (*init)(forms_form, Rec*, qor_status*), forms_notify_fn notify,
+                 qor_status missing, void (*store)(const Rec*, qor_units_into, qor_status*),
+                 qor_status* status) {
   *status = QOR_S_SUCCESS;
   int result = CMD_DONE;
-  show_title(QOR_T_DEFINE_WU, false, status);
+  show_title(title, false, status);
   if (live_set(false, status)) {
     const std::uint64_t gen = QORload_generation();
-    wu_rec wu{};
-    QORinit_wu_rec(&wu, status);
-    wu.accepted = 0;
+    Rec rec{};
+    build(&rec, status);
+    rec.accepted = 0;
     if (!qor_ok(*status))
       show_failure(*status);
-    else if (serve_form(record, idle, kDefwuLabel, kDefwuFile, kDefwuInit, kDefwuNotify, &wu,
-                        nullptr, QOR_E_NO_WU_FORM, &result, status) &&
-             wu.accepted == 1) {
+    else if (serve_form(record, idle, label, file, init, notify, &rec, nullptr, missing, &result,
+                        status) &&
+             rec.accepted == 1) {
       QORcheck_load_generation(gen, status);
-      if (qor_ok(*status)) QORstore_wu_units(&wu, QOR_UNITS_APPLY, status);
+      if (qor_ok(*status)) store(&rec, QOR_UNITS_APPLY, status);
       show_failure(*status);
     }
   }
@@ -404,29 +411,16 @@ int QORcmd_define_wu(input_rec* record, host_idle_fn idle, qor_status* status) {
   return result;
 }
 
+}  // namespace
+
+int QORcmd_define_wu(input_rec* record, host_idle_fn idle, qor_status* status) {
+  return define_units(record, idle, QOR_T_DEFINE_WU, QORinit_wu_rec, kDefwuLabel, kDefwuFile,
+                      kDefwuInit, kDefwuNotify, QOR_E_NO_WU_FORM, QORstore_wu_units, status);
+}
+
 int QORcmd_define_pu(input_rec* record, host_idle_fn idle, qor_status* status) {
-  *status = QOR_S_SUCCESS;
-  int result = CMD_DONE;
-  show_title(QOR_T_DEFINE_PU, false, status);
-  if (live_set(false, status)) {
-    const std::uint64_t gen = QORload_generation();
-    pu_rec pu{};
-    QORinit_pu_rec(&pu, status);
-    pu.accepted = 0;
-    const bool built = qor_ok(*status);
-    const bool served = built && serve_form(record, idle, kDefpuLabel, kDefpuFile, kDefpuInit,
-                                            kDefpuNotify, &pu, nullptr, QOR_E_NO_PU_FORM,
-                                            &result, status);
-    if (served && pu.accepted == 1) {
-      QORcheck_load_generation(gen, status);
-      if (qor_ok(*status)) QORstore_pu_units(&pu, QOR_UNITS_APPLY, status);
-    }
-    // Accepted or not, a failure is shown (a form that could not be loaded
-    // was shown by serve_form).
-    if (!built || served) show_failure(*status);
-  }
-  QORclear_command_field();
-  return result;
+  return define_units(record, idle, QOR_T_DEFINE_PU, QORinit_pu_rec, kDefpuLabel, kDefpuFile,
+                      kDefpuInit, kDefpuNotify, QOR_E_NO_PU_FORM, QORstore_pu_units, status);
 }
 
 int QORcmd_define_display_format(input_rec* record, host_idle_fn idle, qor_status* status) {
