@@ -16,7 +16,9 @@
  *  Source: the program's own commands.
  *  Deviations (each mends a fault of the original sequence):
  *    - Commits work on copies of the live records and publish them only
- *      when every step, the design-file element included, has succeeded;
+ *      when every step, the design-file element included, has succeeded
+ *      (while the copy computes, the live record's exported word names it,
+ *      qor_live_swap);
  *      the original overwrote the live record first, so a failed constants
  *      computation, model load, units read or element write left a live
  *      definition that the design file did not hold.
@@ -69,6 +71,7 @@
 #include "storage/dgn_header.h"
 #include "storage/dt_load.h"
 #include "storage/elem_scan.h"
+#include "storage/live_swap.h"
 #include "storage/shared_records.h"
 #include "storage/units.h"
 #include "storage/units_dgn.h"
@@ -101,21 +104,6 @@ constexpr std::int32_t kDefmupLabel = DEFMUP_FORM_LABEL;
 constexpr const char* kDefmupFile = DEFMUP_FORM_FILE;
 void (*const kDefmupInit)(forms_form, fmt_form_rec*, qor_status*) = QORdefmup_init;
 const forms_notify_fn kDefmupNotify = QORdefmup_notify;
-
-// The exported word of a live record points at a working copy while the
-// commit computes, so whatever the computations consult of "the primary"
-// (or secondary) is the record being committed.
-class points_at {
- public:
-  points_at(cs_rec*& word, cs_rec* rec) : word_(word), saved_(word) { word_ = rec; }
-  ~points_at() { word_ = saved_; }
-  points_at(const points_at&) = delete;
-  points_at& operator=(const points_at&) = delete;
-
- private:
-  cs_rec*& word_;
-  cs_rec* saved_;
-};
 
 void show_failure(qor_status st) {
   qor_status ignored = QOR_S_SUCCESS;
@@ -180,7 +168,7 @@ void commit_primary(const cs_form_rec& s, qor_status* status) {
   cs_rec work = s.cs;
   work.dgn_hdr_info = s.dgn_hdr;
   {
-    points_at guard(QORprimary, &work);
+    qor_live_swap guard(&work, QORsecondary, QORp_to_s_dt);
     QORget_active_dgn_units(&work.dgn_unit_code, &work.sub_per_master, &work.uor_per_sub, status);
     if (!qor_ok(*status)) return;
     if (work.cs_type != CS_TYPE_GEOGRAPHIC && work.dgn_unit_code != 0) {
@@ -238,7 +226,7 @@ void commit_secondary(const cs_form_rec& s, qor_status* status) {
   if (!qor_ok(*status)) return;
   cs_rec work = s.cs;
   {
-    points_at guard(QORsecondary, &work);
+    qor_live_swap guard(QORprimary, &work, QORp_to_s_dt);
     QORcalc_cs_constants(&work, QOR_CONST_SECONDARY, status);
   }
   if (!qor_ok(*status)) return;
@@ -260,14 +248,7 @@ void commit_dt(const dt_form_rec& s, qor_status* status) {
   QORcheck_load_generation(s.load_gen, status);
   if (!qor_ok(*status)) return;
   dt_rec work = s.dt;
-  QORload_dt_model(&work, status);
-  if (!qor_ok(*status)) return;
-  cs_rec prim = *QORprimary;
-  std::memcpy(prim.dt_head, &work, CS_DT_HEAD_SIZE);
-  QORwrite_primary_cs_elem(&prim, status);
-  if (!qor_ok(*status)) return;
-  *QORp_to_s_dt = work;
-  *QORprimary = prim;
+  QORstore_live_dt(&work, status);
 }
 
 // Accept of the system fitted to control points: the fit left it with its

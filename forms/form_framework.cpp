@@ -186,28 +186,30 @@ void* QORbegin_notify(forms_form form) {
   return state;
 }
 
-cs_form_rec* QORbegin_cs_notify(forms_form form) {
+namespace {
+
+// The state of the form; its record into the backup when one is pending.
+template <class State, class Rec>
+State* begin_with_backup(forms_form form, Rec State::*rec, Rec& backup, std::int16_t& pending) {
   void* data = nullptr;
   forms_get_user_data(form, &data);
-  auto* state = static_cast<cs_form_rec*>(data);
-  if (state != nullptr && cs_backup_pending != 0) {
-    cs_form_backup = state->cs;
-    cs_backup_pending = 0;
+  auto* state = static_cast<State*>(data);
+  if (state != nullptr && pending != 0) {
+    backup = state->*rec;
+    pending = 0;
   }
   title_and_clear(form);
   return state;
 }
 
+}  // namespace
+
+cs_form_rec* QORbegin_cs_notify(forms_form form) {
+  return begin_with_backup(form, &cs_form_rec::cs, cs_form_backup, cs_backup_pending);
+}
+
 dt_form_rec* QORbegin_dt_notify(forms_form form) {
-  void* data = nullptr;
-  forms_get_user_data(form, &data);
-  auto* state = static_cast<dt_form_rec*>(data);
-  if (state != nullptr && dt_backup_pending != 0) {
-    dt_form_backup = state->dt;
-    dt_backup_pending = 0;
-  }
-  title_and_clear(form);
-  return state;
+  return begin_with_backup(form, &dt_form_rec::dt, dt_form_backup, dt_backup_pending);
 }
 
 void QORfill_list(forms_form form, std::int32_t gadget, const char* names, std::size_t stride,

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "model/cs_rec.h"
+#include "model/live_records.h"
 #include "platform/cg/cg_cat.h"
 #include "platform/cg/cg_datum.h"
 #include "services/services.h"
+#include "storage/elem_scan.h"
 
 namespace {
 
@@ -96,4 +99,15 @@ void QORload_dt_model(dt_rec* rec, qor_status* status) {
     default:
       return;
   }
+}
+
+void QORstore_live_dt(dt_rec* rec, qor_status* status) {
+  QORload_dt_model(rec, status);
+  if (!qor_ok(*status)) return;
+  cs_rec prim = *QORprimary;
+  std::memcpy(prim.dt_head, rec, CS_DT_HEAD_SIZE);
+  QORwrite_primary_cs_elem(&prim, status);
+  if (!qor_ok(*status)) return;
+  *QORp_to_s_dt = *rec;
+  *QORprimary = prim;
 }

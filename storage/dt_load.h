@@ -25,3 +25,10 @@
  *  (platform/cg/cg_cat.h) passed on.
  */
 void QORload_dt_model(dt_rec* rec, qor_status* status);
+
+/*  A datum transformation into use: its model completed (QORload_dt_model)
+ *  and its head written into the live primary's element; the live
+ *  transformation and primary take both only when the element was written
+ *  (the datum-transformation form's accept, the named recall).
+ */
+void QORstore_live_dt(dt_rec* rec, qor_status* status);

@@ -174,16 +174,7 @@ void QORrecall_named_dt(const char* name, qor_named_result* result) {
   dt_rec dt = *QORp_to_s_dt;
   qor_status& st = result->status;
   QORread_dt_section(name, &dt, &st);
-  if (qor_ok(st)) QORload_dt_model(&dt, &st);
-  cs_rec prim = *QORprimary;
-  if (qor_ok(st)) {
-    std::memcpy(prim.dt_head, &dt, CS_DT_HEAD_SIZE);
-    QORwrite_primary_cs_elem(&prim, &st);
-  }
-  if (qor_ok(st)) {
-    *QORp_to_s_dt = dt;
-    *QORprimary = prim;
-  }
+  if (qor_ok(st)) QORstore_live_dt(&dt, &st);
   result->close = file.close(false, QORnamed_file(qor_named_kind::dt).close_failure);
 }
 
