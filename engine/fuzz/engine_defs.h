@@ -32,7 +32,7 @@
 #include "engine/geodesy.h"
 #include "engine/proj_engine.h"
 #include "engine/transform.h"
-#include "fuzz/fuzz_units.h"
+#include "model/fuzz/fuzz_units.h"
 #include "fuzz/fuzz_util.h"
 #include "model/catalogues.h"
 #include "model/cs_rec.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/proj_engine.h"
-#include "fuzz/fuzz_units.h"
+#include "model/fuzz/fuzz_units.h"
 #include "fuzz/fuzz_util.h"
 #include "model/cs_types.h"
 #include "model/live_records.h"

@@ -20,7 +20,7 @@
 #include "model/live_records.h"
 #include "model/uom.h"
 #include "storage/cs_elem.h"
-#include "fuzz/fuzz_units.h"
+#include "model/fuzz/fuzz_units.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "model/live_records.h"
 #include "model/uom.h"
 #include "storage/dgn_header.h"
-#include "fuzz/fuzz_units.h"
+#include "model/fuzz/fuzz_units.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qor_fuzz_shipped_units();

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/fuzz_units.h"
+#include "model/fuzz/fuzz_units.h"
 #include "fuzz/fuzz_util.h"
 #include "model/dt_params.h"
 #include "model/mag_params.h"

@@ -21,7 +21,7 @@
 #include <numbers>
 #include <string>
 
-#include "fuzz/fuzz_units.h"
+#include "model/fuzz/fuzz_units.h"
 #include "fuzz/fuzz_util.h"
 #include "model/catalogues.h"
 #include "model/cs_types.h"
