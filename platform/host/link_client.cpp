@@ -43,7 +43,18 @@ Client& client() {
   return c;
 }
 
+#ifdef QOR_LINK_CLIENT_FUZZ
+// The fuzz target of the replies compiles this file in and needs the end of
+// the process as an exception, so that one process decodes many streams.
+struct link_lost_error {
+  const char* why;
+};
+#endif
+
 [[noreturn]] void link_lost(const char* why) {
+#ifdef QOR_LINK_CLIENT_FUZZ
+  throw link_lost_error{why};
+#endif
   if (client().wait_depth > 0 && std::strcmp(why, "closed") == 0) std::exit(0);
   std::fprintf(stderr, "qor: host link %s\n", why);
   std::exit(1);
@@ -137,6 +148,13 @@ void call_void(const Writer& req) { (void)call(req); }
 
 std::string str(const char* s) { return s != nullptr ? s : ""; }
 
+// Copies at most room bytes of a reply's blob to the caller; an empty blob
+// copies nothing (its data() may be null).
+void copy_out(void* dst, const std::vector<unsigned char>& src, std::size_t room) {
+  const std::size_t n = std::min(src.size(), room);
+  if (dst != nullptr && n > 0) std::memcpy(dst, src.data(), n);
+}
+
 int wait(bool top, input_rec* rec, char* sender, host_idle_fn idle) {
   Client& c = client();
   const host_idle_fn outer = c.idle;
@@ -154,8 +172,7 @@ int wait(bool top, input_rec* rec, char* sender, host_idle_fn idle) {
   if (in.failed()) link_lost("sent a short reply");
   if (rec != nullptr) {
     std::memset(rec->bytes, 0, sizeof rec->bytes);
-    if (!bytes.empty())
-      std::memcpy(rec->bytes, bytes.data(), std::min(bytes.size(), sizeof rec->bytes));
+    copy_out(rec->bytes, bytes, sizeof rec->bytes);
   }
   if (top && sender != nullptr) {
     std::memset(sender, 0, 16);
@@ -191,9 +208,7 @@ void host_get_tcb_var(const char* name, int max_words, void* value, std::int16_t
   const std::int16_t st = in.i16();
   const auto bytes = in.blob();
   if (in.failed()) link_lost("sent a short reply");
-  if (st == 0 && value != nullptr && max_words > 0)
-    std::memcpy(value, bytes.data(),
-                std::min(bytes.size(), static_cast<std::size_t>(max_words) * 2));
+  if (st == 0 && max_words > 0) copy_out(value, bytes, static_cast<std::size_t>(max_words) * 2);
   if (status != nullptr) *status = st;
 }
 
@@ -301,9 +316,8 @@ void host_read_next_element(void* buffer, int max_words, std::int16_t* status,
   const std::int32_t words = in.i32();
   const auto bytes = in.blob();
   if (in.failed()) link_lost("sent a short reply");
-  if (st == HOST_ELEM_DONE && buffer != nullptr && max_words > 0)
-    std::memcpy(buffer, bytes.data(),
-                std::min(bytes.size(), static_cast<std::size_t>(max_words) * 2));
+  if (st == HOST_ELEM_DONE && max_words > 0)
+    copy_out(buffer, bytes, static_cast<std::size_t>(max_words) * 2);
   if (status != nullptr) *status = st;
   if (block != nullptr) *block = b;
   if (word_offset != nullptr) *word_offset = w;
@@ -322,9 +336,8 @@ void host_read_design_element(std::uint16_t block, std::uint16_t byte_offset, in
   const std::int16_t st = in.i16();
   const auto bytes = in.blob();
   if (in.failed()) link_lost("sent a short reply");
-  if (st == HOST_ELEM_DONE && buffer != nullptr && raw_words > 0)
-    std::memcpy(buffer, bytes.data(),
-                std::min(bytes.size(), static_cast<std::size_t>(raw_words) * 2));
+  if (st == HOST_ELEM_DONE && raw_words > 0)
+    copy_out(buffer, bytes, static_cast<std::size_t>(raw_words) * 2);
   if (status != nullptr) *status = st;
 }
 
