@@ -11,16 +11,14 @@
 // within their buffers. Where the program would end its process (a lost or
 // malformed link) the client compiled here throws instead, which ends the
 // input.
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "fuzz/fuzz_util.h"
+#include "platform/host/fuzz/link_fuzz.h"
 
 #define QOR_LINK_CLIENT_FUZZ 1
 #include "platform/host/link_client.cpp"
@@ -157,26 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string stream = in.rest();
 
-  int fds[2];
-  QOR_FUZZ_REQUIRE(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0, "socketpair");
-  // The host's whole stream is written first, then its end shut: the client
-  // reads the end of the stream where a host would close the link.
-  for (std::size_t off = 0; off < stream.size();) {
-    const ssize_t w = ::send(fds[1], stream.data() + off, stream.size() - off, MSG_NOSIGNAL);
-    QOR_FUZZ_REQUIRE(w > 0, "stream does not fit the socket");
-    off += static_cast<std::size_t>(w);
-  }
-  ::shutdown(fds[1], SHUT_WR);
-  // What the client sends is read and dropped, so it never blocks.
-  std::thread drain([fd = fds[1]] {
-    char buf[4096];
-    while (::read(fd, buf, sizeof buf) > 0) {
-    }
-  });
-
+  link_fuzz::stream_peer peer(stream);
   Client& c = client();
   c = Client{};
-  c.fd = fds[0];
+  c.fd = peer.fd();
   c.tried = true;
   c.filter = filter_stub;
   c.on_exit = hook_stub;
@@ -189,9 +171,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The program would have ended here; so does this input.
   }
   c = Client{};
-  ::shutdown(fds[0], SHUT_RDWR);
-  drain.join();
-  ::close(fds[0]);
-  ::close(fds[1]);
   return 0;
 }

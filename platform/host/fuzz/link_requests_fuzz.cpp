@@ -12,9 +12,7 @@
 // The console's request handling lives in its main file; it is compiled
 // here with its main renamed, so the target serves frames exactly as
 // qorhost does.
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <csignal>
@@ -26,11 +24,11 @@
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fuzz/fuzz_util.h"
 #include "platform/host/fuzz/console_fuzz.h"
+#include "platform/host/fuzz/link_fuzz.h"
 #include "platform/host/host_core.h"
 #include "platform/host/link_protocol.h"
 
@@ -63,22 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<std::string> lines = console_fuzz::split_lines(line_text, 100);
 
-  int fds[2];
-  QOR_FUZZ_REQUIRE(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0, "socketpair");
-  // The program's whole stream is written first, then its end shut: the
-  // console reads the end of the stream where a program would close the link.
-  for (std::size_t off = 0; off < stream.size();) {
-    const ssize_t w = ::send(fds[1], stream.data() + off, stream.size() - off, MSG_NOSIGNAL);
-    QOR_FUZZ_REQUIRE(w > 0, "stream does not fit the socket");
-    off += static_cast<std::size_t>(w);
-  }
-  ::shutdown(fds[1], SHUT_WR);
-  // What the console sends is read and dropped, so it never blocks.
-  std::thread drain([fd = fds[1]] {
-    char buf[4096];
-    while (::read(fd, buf, sizeof buf) > 0) {
-    }
-  });
+  link_fuzz::stream_peer peer(stream);
 
   std::size_t next = 0;
   qorhost::HostCore core([](const std::string&) {},
@@ -88,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   QOR_FUZZ_REQUIRE(core.open_design(g_design, error), "sample design: %s", error.c_str());
   Session s;
-  s.fd = fds[0];
+  s.fd = peer.fd();
   s.core = &core;
   s.filter = (mode & 2) != 0;
   s.on_exit = (mode & 4) != 0;
@@ -100,9 +83,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint16_t op = r.u16();
     if (!handle_request(s, op, r)) break;
   }
-  ::shutdown(fds[0], SHUT_RDWR);
-  drain.join();
-  ::close(fds[0]);
-  ::close(fds[1]);
   return 0;
 }
