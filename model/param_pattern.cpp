@@ -11,6 +11,7 @@
  */
 #include "model/param_pattern.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -300,8 +301,33 @@ namespace {
 thread_local bool g_in_trial = false;
 }  // namespace
 
+namespace {
+// True when the set left a definition value non-finite that was finite
+// before it: a finite entry whose conversion into the stored values (a sum
+// or difference of two large heights, a frame conversion) overflowed. The
+// constants cannot be relied on to say so, since they may fail on such a
+// definition for another reason first.
+bool made_non_finite(const cs_rec& now, const cs_rec& before) {
+  const auto fields = [](const cs_rec& r) {
+    return std::array<double, 15>{r.a, r.ecc, r.ecc_sq, r.R, r.srf, r.lon0, r.lat0,
+                                  r.false_east, r.false_north, r.lat_t_s, r.grnwich_offset,
+                                  r.gauss_lat, r.undulation, r.map_scale, r.mag_date};
+  };
+  const auto a = fields(now), b = fields(before);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!std::isfinite(a[i]) && std::isfinite(b[i])) return true;
+  for (std::size_t i = 0; i < CS_PRJ_DOUBLES; ++i)
+    if (!std::isfinite(now.prj.d[i]) && std::isfinite(before.prj.d[i])) return true;
+  return false;
+}
+}  // namespace
+
 qor_status QORparam_check_constants(cs_rec* rec, const cs_rec& before, qor_status refusal) {
   if (g_in_trial) return QOR_S_SUCCESS;
+  if (made_non_finite(*rec, before)) {
+    *rec = before;
+    return refusal;
+  }
   cs_rec trial = *rec;
   qor_status st = QOR_S_SUCCESS;
   // The design mapping is tried too when the record has design units to

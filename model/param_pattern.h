@@ -102,7 +102,8 @@ struct qor_param {
 
 void QORparam_set(const qor_param& p, double value, cs_rec* rec, qor_status* status);
 // The constants check of a setter that stored a value (also for setters
-// outside the pattern): when the constants of the changed record are not
+// outside the pattern): when the set left a definition value non-finite
+// that was finite before, or the constants of the changed record are not
 // finite, the record is restored to `before` and the result is `refusal`;
 // otherwise QOR_S_SUCCESS.
 qor_status QORparam_check_constants(cs_rec* rec, const cs_rec& before, qor_status refusal);

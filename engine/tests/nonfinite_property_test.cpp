@@ -111,6 +111,24 @@ TEST_F(NonFinite, ReportedCases) {
     EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << c.source << ": the record changed";
   }
 
+  // A finite entry whose conversion into the stored values overflows (found
+  // by fuzzing): a centre and a picture plane 1.3e308 m down, then the
+  // centre's easting in the local horizontal frame, which recomputes the
+  // focal length from them. The constants fail first for another reason, so
+  // only the stored values show it.
+  {
+    cs_rec r = selected(40);
+    qor_status st = 0;
+    QORset_persp_hpcentr(-1.3e308, &r, &st);
+    ASSERT_TRUE(qor_ok(st));
+    QORset_persp_height_pp(-1.3e308, &r, &st);
+    ASSERT_TRUE(qor_ok(st));
+    const cs_rec before = r;
+    QORset_persp_lhs_e(0.0, &r, &st);
+    EXPECT_EQ(st, QOR_E_PERSP_LHS_E);
+    EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << "the record changed";
+  }
+
   // Definitions the setters take whose points reach the limits of double
   // arithmetic: those points fail.
   struct points_case {
