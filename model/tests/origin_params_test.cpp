@@ -219,6 +219,26 @@ TEST_F(Origin, UpsSouth) {
   EXPECT_NEAR(r.lat_t_s, -(81.0 + 6.0 / 60.0 + 52.3 / 3600.0) * kDeg, 0.5 / 3600.0 * kDeg);
 }
 
+// The oblique stereographic keeps the radius of its standard circle where
+// the latitude of true scale goes, and its key-in takes it as a latitude: a
+// scale factor whose circle lies beyond 90 degrees from the centre is
+// refused, so every stored definition can be keyed in again (found by the
+// sections' fuzz target: such a definition was saved and then not read).
+TEST_F(Origin, ObliqueStereographicScaleKeepsItsRadiusALatitude) {
+  cs_rec r = grs80_rec(CS_TYPE_STEREOGRAPHIC);
+  qor_status st = 0;
+  QORset_lat0(0.0, &r, &st);
+  ASSERT_TRUE(qor_ok(st));
+  ASSERT_EQ(r.prj.stereo.polar_const, 0.0);
+  QORset_srf(0.75, &r, &st);
+  EXPECT_EQ(st, QOR_S_SUCCESS);
+  EXPECT_NEAR(r.lat_t_s, 60.0 * kDeg, 1e-12);
+  const cs_rec before = r;
+  QORset_srf(0.4915, &r, &st);
+  EXPECT_FALSE(qor_ok(st));
+  EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << "the record changed";
+}
+
 // ---- Mercator relations ------------------------------------------------------------------
 
 TEST_F(Origin, MercatorScaleAndTrueScale) {

@@ -219,6 +219,10 @@ void CGstereo_sTlat(double ecc, double /*lon0*/, double /*lat0*/, double c344, d
   *status = CG_E_PROJ_PARAMS;
   if (!(srf > 0 && srf <= 1)) return;
   if (c344 == 0) {
+    // The radius is taken as a latitude (at most 90 degrees) wherever it is
+    // given: a scale factor below 1/2, whose standard circle lies beyond
+    // it, has no radius a definition can hold.
+    if (srf < 0.5) return;
     *lat_ts = std::acos(2 * srf - 1);
     *status = CG_S_SUCCESS;
     return;

@@ -96,6 +96,12 @@ TEST(Stereographic, TrueScaleRelationsRoundTrip) {
   ASSERT_TRUE(qor_ok(st));
   CGstereo_sTlat(ob.ecc, ob.lon0, ob.lat0, ob.c[0], ob.c[1], ob.c[2], k0, &lat, &st);
   EXPECT_NEAR(lat, 10 * kDeg, 1e-12);
+  // a standard circle beyond 90 degrees from the centre is no radius
+  CGstereo_sTlat(ob.ecc, ob.lon0, ob.lat0, ob.c[0], ob.c[1], ob.c[2], 0.5, &lat, &st);
+  ASSERT_TRUE(qor_ok(st));
+  EXPECT_NEAR(lat, 90 * kDeg, 1e-15);
+  CGstereo_sTlat(ob.ecc, ob.lon0, ob.lat0, ob.c[0], ob.c[1], ob.c[2], 0.4915, &lat, &st);
+  EXPECT_EQ(st, CG_E_PROJ_PARAMS);
 }
 
 TEST(Stereographic, AntipodeAndOppositePoleAreSingular) {
