@@ -45,6 +45,7 @@
 #include "model/persp_params.h"
 #include "model/projection_select.h"
 #include "model/som_params.h"
+#include "model/sphere_params.h"
 #include "platform/cg/cg_cat.h"
 #include "model/cs_types.h"
 #include "qor/status_units.h"
@@ -348,11 +349,23 @@ void key_in_form(key_reader& r, bool non_zero) {
   r.key_in_text(non_zero ? "1" : "0", QORkey_in_input_type);
 }
 
+// A parallel of the oblique Lambert. Its key-in stores the parallel and then
+// refuses the Gaussian radius under another sphere model, whose radius
+// follows that model: the parallel is read all the same.
+void key_in_parallel(key_reader& r, const char* key, key_in_fn fn) {
+  char t[QOR_PARAM_TEXT_SIZE] = {};
+  if (!r.get_text(key, t, sizeof t)) return;
+  qor_status st = 0;
+  fn(t, r.rec, &st);
+  if (st == QOR_E_SPHER_MODEL && r.rec->spher_model != SPHER_MODEL_GAUSSIAN) st = QOR_S_SUCCESS;
+  r.step(st);
+}
+
 void read_oblique_lambert(key_reader& r) {
   std::int32_t form = 0;
   if (r.get_i32("o_lam_in_type", &form)) key_in_form(r, form != 0);
-  r.key_in("dstp1", QORkey_in_dstp1);
-  r.key_in("dstp2", QORkey_in_dstp2);
+  key_in_parallel(r, "dstp1", QORkey_in_dstp1);
+  key_in_parallel(r, "dstp2", QORkey_in_dstp2);
   if (r.rec->type_prm.olam.o_lam_in_type == 1) {
     r.key_in("Az", QORkey_in_azimuth);
   } else {
