@@ -631,6 +631,16 @@ qor_status store_input_type(double value, cs_rec* rec) {
       t.lonP2 = p.x;
       t.latP2 = p.y;
       t.h2 = p.z;
+      // The two points must define the system themselves: under a scale
+      // factor large enough, (100000, 0) lies within the library's plan
+      // tolerance of the origin, and a record the construction refuses could
+      // be saved but never read back.
+      cs_rec check = *rec;
+      const qor_status two = lsr_recompute(&check, lsr_of(check));
+      if (!qor_ok(two)) {
+        *rec = saved;
+        return two;
+      }
       return plain(st);
     }
     case CS_TYPE_OBLIQUE_LAMBERT: {

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "engine/proj_engine.h"
+#include "model/origin_params.h"
 #include "model/sphere_params.h"
 #include "model/tests/proj_params_fixture.h"
 #include "platform/cg/cg_geod.h"
@@ -379,6 +380,19 @@ TEST_F(ObliqueParams, LocalSpaceTwoPointFormNeedsItsSecondPoint) {
   r.proj_alg = 7;  // an algorithm without an inverse: the second point cannot be computed
   const cs_rec before = r;
   qor_status st = 0;
+  QORset_input_type(2, &r, &st);
+  EXPECT_FALSE(qor_ok(st));
+  EXPECT_TRUE(same(r, before));
+}
+
+// Under a scale factor of 8e14, projected (100000, 0) lies 1e-10 m from the
+// origin: two points that define no direction are refused, not stored.
+TEST_F(ObliqueParams, LocalSpaceTwoPointFormRefusesCoincidentPoints) {
+  cs_rec r = lsr();
+  qor_status st = 0;
+  QORset_srf(8.1e14, &r, &st);
+  ASSERT_TRUE(qor_ok(st));
+  const cs_rec before = r;
   QORset_input_type(2, &r, &st);
   EXPECT_FALSE(qor_ok(st));
   EXPECT_TRUE(same(r, before));
