@@ -11,7 +11,6 @@
  */
 #include "model/param_pattern.h"
 
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -299,21 +298,14 @@ namespace {
 // re-applies the sphere model through this pattern, which is then stored
 // without a trial of its own.
 thread_local bool g_in_trial = false;
-}  // namespace
 
-namespace {
 // True when the set left a definition value non-finite that was finite
 // before it: a finite entry whose conversion into the stored values (a sum
 // or difference of two large heights, a frame conversion) overflowed. The
 // constants cannot be relied on to say so, since they may fail on such a
 // definition for another reason first.
 bool made_non_finite(const cs_rec& now, const cs_rec& before) {
-  const auto fields = [](const cs_rec& r) {
-    return std::array<double, 15>{r.a, r.ecc, r.ecc_sq, r.R, r.srf, r.lon0, r.lat0,
-                                  r.false_east, r.false_north, r.lat_t_s, r.grnwich_offset,
-                                  r.gauss_lat, r.undulation, r.map_scale, r.mag_date};
-  };
-  const auto a = fields(now), b = fields(before);
+  const auto a = QORdefinition_doubles(now), b = QORdefinition_doubles(before);
   for (std::size_t i = 0; i < a.size(); ++i)
     if (!std::isfinite(a[i]) && std::isfinite(b[i])) return true;
   for (std::size_t i = 0; i < CS_PRJ_DOUBLES; ++i)

@@ -39,6 +39,7 @@
  */
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -107,6 +108,15 @@ void QORparam_set(const qor_param& p, double value, cs_rec* rec, qor_status* sta
 // finite, the record is restored to `before` and the result is `refusal`;
 // otherwise QOR_S_SUCCESS.
 qor_status QORparam_check_constants(cs_rec* rec, const cs_rec& before, qor_status refusal);
+
+// The definition values of the record that are doubles, outside the
+// projection slots `prj.d`: what a setter must never leave non-finite.
+inline std::array<double, 15> QORdefinition_doubles(const cs_rec& r) {
+  return {r.a,           r.ecc,       r.ecc_sq,     r.R,         r.srf,
+          r.lon0,        r.lat0,      r.false_east, r.false_north, r.lat_t_s,
+          r.grnwich_offset, r.gauss_lat, r.undulation, r.map_scale, r.mag_date};
+}
+
 void QORparam_key_in(const qor_param& p, char* text, cs_rec* rec, qor_status* status);
 void QORparam_get(const qor_param& p, const cs_rec* rec, double* value, qor_status* status);
 void QORparam_format(const qor_param& p, const cs_rec* rec, char* text, qor_status* status);

@@ -22,6 +22,7 @@
 #include "engine/fuzz/engine_defs.h"
 #include "model/coord_text.h"
 #include "model/mag_params.h"
+#include "model/param_pattern.h"
 #include "model/uom.h"
 
 namespace {
@@ -68,10 +69,8 @@ struct text_buffer {
 };
 
 void check_record(const cs_rec& r, const char* what) {
-  const double v[] = {r.a, r.ecc, r.ecc_sq, r.R, r.srf, r.lon0, r.lat0, r.false_east,
-                      r.false_north, r.lat_t_s, r.grnwich_offset, r.gauss_lat, r.undulation,
-                      r.map_scale, r.mag_date};
-  for (double x : v) QOR_FUZZ_REQUIRE(std::isfinite(x), "%s left a field at %.17g", what, x);
+  for (double x : QORdefinition_doubles(r))
+    QOR_FUZZ_REQUIRE(std::isfinite(x), "%s left a field at %.17g", what, x);
   for (double x : r.prj.d) QOR_FUZZ_REQUIRE(std::isfinite(x), "%s left a parameter at %.17g", what, x);
 }
 
